@@ -1,0 +1,64 @@
+/* Management database library: elements, their properties, colours, agent
+ * schemas and view positions, kept in one database shared by every tool.
+ * Non-zero means success unless a call says otherwise. Texts and lists the
+ * library returns belong to it; a list goes back through otkdb_free_list. */
+#ifndef OTKDB_H
+#define OTKDB_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Caller-owned buffer holding one whole element. */
+typedef char otkdb_buffer[8192];
+
+/* A property value: a text, or an integer when the caller asked for code 3
+ * and the text is a whole number. */
+typedef struct {
+  union {
+    const char *text;
+    long integer;
+  } value;
+  long reserved;
+} otkdb_value; /* 16 bytes */
+
+/* Property type codes. */
+enum { OTKDB_TYPE_ABSENT = 0, OTKDB_TYPE_INTEGER = 3, OTKDB_TYPE_TEXT = 10 };
+
+/* The last error code, set by a failing call. */
+extern int otk_error;
+
+const char *otkutil_get_database_dir(void);
+int otkdb_open(void);
+int otkdb_lock(int, int);
+int otkdb_unlock(void);
+int otkdb_read(const char *name, otkdb_buffer buf);
+int otkdb_init_buffer(const char *name, const char *type, otkdb_buffer buf);
+int otkdb_add(otkdb_buffer buf);
+int otkdb_update(otkdb_buffer buf);
+int otkdb_delete(const char *name);
+const char *otkdb_get_element_type(otkdb_buffer buf);
+otkdb_value otkdb_get_property(otkdb_buffer buf, const char *name, int *type);
+int otkdb_set_property(otkdb_buffer buf, const char *name, const char *text);
+int otkdb_get_color(otkdb_buffer buf, int *r, int *g, int *b);
+int otkdb_set_color(otkdb_buffer buf, int r, int g, int b);
+void *otkdb_enumerate_elements(const char *view, int);
+const char *otkdb_get_next_element(void *handle);
+void otkdb_free_enumeration_handle(void *handle);
+char **otkdb_enumerate_views(otkdb_buffer buf);
+char **otkdb_enumerate_agents(otkdb_buffer buf);
+char **otkdb_enumerate_connections(otkdb_buffer buf);
+void otkdb_free_list(char **list);
+int otkdb_get_view(otkdb_buffer buf, const char *view, int *x, int *y, int *z, int *x1, int *y1);
+int otkdb_add_to_view(otkdb_buffer buf, const char *view, int x, int y, int z, int x1, int y1);
+int otkdb_delete_from_view(otkdb_buffer buf, const char *view);
+int otkdb_get_agent(otkdb_buffer buf, const char *agent, int *flag, char proxy[200]);
+int otkdb_add_agent(otkdb_buffer buf, const char *agent, const char *proxy);
+int otkdb_delete_agent(otkdb_buffer buf, const char *agent);
+const char *otkdb_get_element_glyph(const char *type);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
