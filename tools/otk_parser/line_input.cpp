@@ -57,7 +57,7 @@ InsertHook insert_hook = nullptr;
 // A line longer than the buffer is handed out in pieces, with one prefix.
 bool fill_line() {
   if (current_dialect().numbered_lines && !input.continues_line)
-    printf_output(OutputKind::message, reader_text(kLinePrefix), dbparse_getlineno());
+    printf_output(OutputKind::line_number, reader_text(kLinePrefix), dbparse_getlineno());
   input.length = input.position = 0;
   int echoed = 0;
   while (!input.source_ended && input.length < kLineBufferSize) {

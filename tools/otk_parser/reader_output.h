@@ -11,7 +11,8 @@ namespace schema {
 enum class OutputKind {
   echo,          // bytes of the input, as read
   inserted,      // text a program inserts before an input byte
-  message,       // line prefixes, errors, token traces
+  line_number,   // the "Line %3d: " before each line
+  message,       // errors and token traces
   end_of_input,  // the line feed printed when the input ends
 };
 
