@@ -27,6 +27,9 @@ int run_parse(const Dialect &dialect, GrammarParse parse, CharacterSource source
   reset_reader_state();
   ParsingScope parsing;
   int parser_result = parse();
+  // A parse given up early still echoes the rest, so that no copy is cut.
+  while (mygetchar() >= 0) {
+  }
   return dbparse_errors() + (parser_result == 0 ? kParseClean : kParseStackOverflow);
 }
 
