@@ -4,6 +4,7 @@
 #include <libintl.h>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace schema {
 namespace {
@@ -43,9 +44,15 @@ bool same_conversions(std::string_view original, std::string_view translated) {
 }
 
 const char *checked_translation(const char *domain, const char *format) {
+  // Formats are the programs' own literals and the catalogue does not change
+  // during a run: each is looked up and checked once.
+  static std::unordered_map<const char *, const char *> checked;
+  auto known = checked.find(format);
+  if (known != checked.end()) return known->second;
   const char *translated = dgettext(domain, format);
-  if (translated == format || same_conversions(format, translated)) return translated;
-  return format;
+  if (translated != format && !same_conversions(format, translated)) translated = format;
+  checked.emplace(format, translated);
+  return translated;
 }
 
 }  // namespace schema

@@ -11,7 +11,8 @@ namespace schema {
 bool same_conversions(std::string_view original, std::string_view translated);
 
 // The translation of format in domain when it takes the same arguments,
-// otherwise format itself.
+// otherwise format itself.  Format must be a text that lives as long as the
+// program (one of its own literals).
 const char *checked_translation(const char *domain, const char *format);
 
 }  // namespace schema
