@@ -1,5 +1,6 @@
 // otk_parser run as a user runs it, on the sample schemas, against outputs
 // written by hand.
+#include "golden_case.h"
 #include "program_run.h"
 
 #include <cstdlib>
@@ -11,36 +12,20 @@ namespace {
 const std::string kProgram = OTK_BINARY_DIR "/tools/otk_parser/otk_parser";
 const std::string kSchemas = OTK_SOURCE_DIR "/testing/schemas";
 
-struct ProgramCase {
-  const char *name;
-  std::vector<std::string> args;
-  const char *golden;  // under testing/schemas/golden; null: no output at all
-  int status;
-};
+using program_run::GoldenCase;
 
-void PrintTo(const ProgramCase &c, std::ostream *out) { *out << c.name; }
+class OtkParserProgram : public testing::TestWithParam<GoldenCase> {};
 
-class OtkParserProgram : public testing::TestWithParam<ProgramCase> {};
+TEST_P(OtkParserProgram, PrintsTheGoldenOutput) { program_run::expect_golden(kProgram, kSchemas, GetParam()); }
 
-TEST_P(OtkParserProgram, PrintsTheGoldenOutput) {
-  const ProgramCase &c = GetParam();
-  auto result = program_run::run(kProgram, c.args, kSchemas);
-  std::string expected = c.golden ? program_run::read_file(kSchemas + "/golden/" + c.golden) : "";
-  ASSERT_TRUE(!c.golden || !expected.empty()) << c.golden;
-  EXPECT_EQ(result.output, expected);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.status, c.status);
-}
-
-const ProgramCase kCases[] = {
+const GoldenCase kCases[] = {
     {"WholeLanguage", {"agent.schema"}, "agent.otk_parser", 0},
     {"SyntaxError", {"broken.schema"}, "broken.otk_parser", 1},
     {"MissingFileAndSccs", {"one_line.schema", "missing.schema", "SCCS"}, "missing_sccs_one_line.otk_parser", 1},
     {"NoArguments", {}, nullptr, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Schemas, OtkParserProgram, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ProgramCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Schemas, OtkParserProgram, testing::ValuesIn(kCases), program_run::GoldenCaseName());
 
 // A translation that would read other arguments than its original (here
 // "%s" for "%3d") is passed over; good ones are used.

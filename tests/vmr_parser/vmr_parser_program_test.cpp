@@ -1,5 +1,6 @@
 // vmr_parser run as a user runs it, on the sample schemas, against copies
 // written by hand.
+#include "golden_case.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +10,13 @@ namespace {
 const std::string kProgram = OTK_BINARY_DIR "/tools/otk_vmr/parser/vmr_parser";
 const std::string kSchemas = OTK_SOURCE_DIR "/testing/schemas";
 
-struct ProgramCase {
-  const char *name;
-  std::vector<std::string> args;
-  const char *golden;  // under testing/schemas/golden; null: no output at all
-  int status;
-};
+using program_run::GoldenCase;
 
-void PrintTo(const ProgramCase &c, std::ostream *out) { *out << c.name; }
+class VmrParserProgram : public testing::TestWithParam<GoldenCase> {};
 
-class VmrParserProgram : public testing::TestWithParam<ProgramCase> {};
+TEST_P(VmrParserProgram, CopiesWithTheField) { program_run::expect_golden(kProgram, kSchemas, GetParam()); }
 
-TEST_P(VmrParserProgram, CopiesWithTheField) {
-  const ProgramCase &c = GetParam();
-  auto result = program_run::run(kProgram, c.args, kSchemas);
-  std::string expected = c.golden ? program_run::read_file(kSchemas + "/golden/" + c.golden) : "";
-  ASSERT_TRUE(!c.golden || !expected.empty()) << c.golden;
-  EXPECT_EQ(result.output, expected);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.status, c.status);
-}
-
-const ProgramCase kCases[] = {
+const GoldenCase kCases[] = {
     {"RecordsOfEveryShape", {"element.schema"}, "element.vmr_parser", 0},
     {"BracketsInCommentsAndQuotes", {"comments.schema"}, "comments.vmr_parser", 0},
     {"SyntaxErrorLeavesTheRecordOpen", {"broken.schema"}, "broken.vmr_parser", 0},
@@ -40,8 +26,7 @@ const ProgramCase kCases[] = {
     {"NoArguments", {}, nullptr, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Schemas, VmrParserProgram, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ProgramCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Schemas, VmrParserProgram, testing::ValuesIn(kCases), program_run::GoldenCaseName());
 
 TEST(VmrParserOutput, FullDeviceIsAFailure) {
   auto result = program_run::run(kProgram, {"element.schema"}, kSchemas, "/dev/full");
