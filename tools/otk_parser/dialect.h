@@ -6,7 +6,7 @@
 namespace schema {
 
 struct Dialect {
-  const CharClassTable *classes;
+  const CharClassTable *chartype;
   bool numbered_lines;  // print "Line %3d: " before each input line
   bool catalogue;       // look the reader's texts up in the messages catalogue
 };

@@ -67,6 +67,11 @@ void clear_capabilities() { state.capabilities = Capabilities(); }
 void set_last_size(int size) { state.last_size = size; }
 int last_size() { return state.last_size; }
 
+void yyerror(const char *message) {
+  write_output(OutputKind::message, message);
+  write_output(OutputKind::message, "\n", 1);
+}
+
 }  // namespace schema
 
 using schema::state;
@@ -81,8 +86,3 @@ int dbparse_getlineno() { return state.lineno; }
 int dbparse_errors() { return state.errors; }
 void dbparse_inc_error() { ++state.errors; }
 int dbparse_parsing() { return state.parsing ? 1 : 0; }
-
-void yyerror(const char *message) {
-  schema::write_output(schema::OutputKind::message, message);
-  schema::write_output(schema::OutputKind::message, "\n", 1);
-}

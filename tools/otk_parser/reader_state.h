@@ -39,7 +39,7 @@ void clear_capabilities();
 void set_last_size(int size);
 int last_size();
 
-}  // namespace schema
-
 // Prints the message and a line feed among the reader's output.
 void yyerror(const char *message);
+
+}  // namespace schema

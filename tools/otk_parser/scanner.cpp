@@ -79,12 +79,12 @@ std::string_view current_word() { return word.text(); }
 const char *current_word_text() { return word.c_str(); }
 
 int yylexreal() {
-  const CharClassTable &classes = *current_dialect().classes;
+  const CharClassTable &chartype = *current_dialect().chartype;
   word.clear();
   for (;;) {
     int c = mygetchar();
     if (c < 0) return word.started() ? word.finish() : kTokenEnd;
-    switch (classes[c]) {
+    switch (chartype[c]) {
       case kClassIgnored:
         break;
       case kClassComment:
