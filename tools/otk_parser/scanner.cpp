@@ -21,6 +21,11 @@ class Word {
     if (length_ < kWordLength) string_[length_++] = static_cast<char>(c);
   }
   void set_quoted() { quoted_ = true; }
+  void set_single(int c) {
+    string_[0] = static_cast<char>(c);
+    string_[1] = '\0';
+    length_ = 1;
+  }
   bool started() const { return started_; }
   int finish() {
     string_[length_] = '\0';
@@ -102,8 +107,7 @@ int yylexreal() {
           myungetchar(c);
           return word.finish();
         }
-        word.add(c);
-        word.finish();
+        word.set_single(c);
         return c;
       case kClassQuote:
         read_quoted();

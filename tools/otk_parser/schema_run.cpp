@@ -28,8 +28,8 @@ int run_parse(const Dialect &dialect, GrammarParse parse, CharacterSource source
   ParsingScope parsing;
   int parser_result = parse();
   // A parse given up early still echoes the rest, so that no copy is cut.
-  while (mygetchar() >= 0) {
-  }
+  for (int c = mygetchar(); c >= 0; c = mygetchar())
+    if (c == '\n') count_line();
   return dbparse_errors() + (parser_result == 0 ? kParseClean : kParseStackOverflow);
 }
 
