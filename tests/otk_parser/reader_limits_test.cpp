@@ -3,6 +3,7 @@
 #include "memory_source.h"
 #include "otk_parser/checker.h"
 #include "otk_parser/reader_output.h"
+#include "otk_parser/reader_state.h"
 #include "otk_parser/schema_codes.h"
 #include "otk_vmr/parser/inserter.h"
 #include "recording_callbacks.h"
@@ -93,6 +94,24 @@ TEST(ReaderLineNumbers, OnePrefixPerLineAndOneAtTheEnd) {
   schema::set_output_sink(nullptr);
   // The line feed inside the quoted text is not counted.
   EXPECT_EQ(numbered, "Line   1: |Line   2: |Line   3: |Line   4: |Line   4: |Line   5: |Line   5: |");
+}
+
+// What one input leaves behind: the keyword switch, error count and line
+// number start afresh, the token trace carries over.
+TEST(ReaderAcrossInputs, EachInputStartsAfreshButTheTraceCarriesOver) {
+  EXPECT_EQ(parse(checker::dbparse_schema, "DEBUG\ninstance i ( ( a"), 1);
+  numbered.clear();
+  recording::start();
+  schema::set_output_sink(keep_line_numbers);
+  memory_source::feed("record r ( )\n");
+  EXPECT_EQ(checker::dbparse_schema(memory_source::next_byte), schema::kParseClean);
+  EXPECT_EQ(numbered, "Line   1: |Line   2: |");
+  EXPECT_EQ(parse(checker::dbparse_schema, "record r ( )\n"), schema::kParseClean);
+  EXPECT_EQ(recording::calls(), (std::vector<std::string>{"message: \tTOKEN: \"record\"", "message: \tTOKEN: \"r\"",
+                                                          "newRecord(r)", "message: \tTOKEN: \"(\"",
+                                                          "message: \tTOKEN: \")\"", "endRecord()",
+                                                          "message: \tTOKEN: \"\""}));
+  schema::set_token_trace(false);
 }
 
 }  // namespace
