@@ -1,4 +1,5 @@
-// One ONC RPC call to a management agent, with the agent's client handle kept
+// One ONC RPC call to a management agent over TCP (a stream sends each call
+// once: a kill is never repeated by a transport retry), with the handle kept
 // for the next call to the same agent.
 #pragma once
 
