@@ -1,5 +1,6 @@
 #include "kill_harness.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -78,7 +79,26 @@ bool write_file(const std::filesystem::path &path, const std::string &content) {
   _exit(127);
 }
 
+void put_word(std::string &bytes, size_t offset, uint32_t word) {
+  for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(word >> (24 - 8 * i));
+}
+
 }  // namespace
+
+std::string activity_record_bytes(const Record &record) {
+  std::string bytes(32, '\0');
+  put_word(bytes, 0, 0xdeadbeef);
+  put_word(bytes, 4, record.seconds);
+  put_word(bytes, 8, record.microseconds);
+  put_word(bytes, 12, record.request);
+  put_word(bytes, 16, 0xcafef00d);
+  in_addr address{};
+  inet_pton(AF_INET, record.address, &address);
+  std::memcpy(&bytes[20], &address, sizeof address);
+  put_word(bytes, 24, static_cast<uint32_t>(record.program));
+  put_word(bytes, 28, record.version);
+  return bytes;
+}
 
 std::string built_program(const std::string &relative_path) {
   return std::string(OTK_BINARY_DIR) + "/" + relative_path;
@@ -109,15 +129,18 @@ RunResult run_with_etc(const std::vector<std::string> &argv, const std::vector<E
   return result;
 }
 
-KillAgent::KillAgent(std::vector<std::string> arguments) {
-  char record[] = "/tmp/kill_agent_record.XXXXXX";
-  const int record_fd = mkstemp(record);
-  if (record_fd < 0) return;
-  close(record_fd);
-  record_path_ = record;
+KillAgent::KillAgent(std::vector<std::string> arguments, Recording recording) {
+  std::vector<std::string> argv{built_program("testing/kill_agent/kill_agent")};
+  if (recording == Recording::On) {
+    char record[] = "/tmp/kill_agent_record.XXXXXX";
+    const int record_fd = mkstemp(record);
+    if (record_fd < 0) return;
+    close(record_fd);
+    record_path_ = record;
+    argv.insert(argv.end(), {"--record", record_path_});
+  }
   int announce[2];
   if (pipe2(announce, O_CLOEXEC) != 0) return;
-  std::vector<std::string> argv{built_program("testing/kill_agent/kill_agent"), "--record", record_path_};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::fflush(nullptr);
   pid_ = fork();

@@ -2,6 +2,7 @@
 // child process, and programs run with test copies of system files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -12,9 +13,10 @@ namespace kill_harness {
 // when the object goes.
 class KillAgent {
  public:
-  // `arguments` are the agent's own (see kill_agent.cpp); it records its
-  // kills in a file of its own.
-  explicit KillAgent(std::vector<std::string> arguments);
+  // `arguments` are the agent's own (see kill_agent.cpp); unless told not
+  // to, it records its kills in a file of its own.
+  enum class Recording { On, Off };
+  explicit KillAgent(std::vector<std::string> arguments, Recording recording = Recording::On);
   ~KillAgent();
   KillAgent(const KillAgent &) = delete;
   KillAgent &operator=(const KillAgent &) = delete;
@@ -30,6 +32,20 @@ class KillAgent {
   unsigned long program_ = 0;
   std::string record_path_;
 };
+
+// One record of the platform's activity log.
+struct Record {
+  uint32_t seconds;
+  uint32_t microseconds;
+  uint32_t request;
+  const char *address;  // dotted IPv4 address of the agent
+  unsigned long program;
+  uint32_t version = 10;
+};
+
+// The record's 32 bytes, laid out by hand from the log's format: 32-bit
+// big-endian words, the address in network order, the unused words filled.
+std::string activity_record_bytes(const Record &record);
 
 // A file put in place under /etc for the run only.
 struct EtcFile {

@@ -1,7 +1,5 @@
 // All mode: the activity log read, and its requests killed as the local host
 // (named "killtest" in the test's namespace).
-#include <arpa/inet.h>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,35 +14,7 @@ namespace {
 using namespace kill_test;
 using kill_harness::KillAgent;
 
-// One log record, laid out by hand: 32-bit big-endian words, the address in
-// network order.
-struct Record {
-  uint32_t seconds;
-  uint32_t microseconds;
-  uint32_t request;
-  const char *address;
-  unsigned long program;
-  uint32_t version = 10;
-};
-
-void put_word(std::string &bytes, size_t offset, uint32_t word) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(word >> (24 - 8 * i));
-}
-
-std::string record_bytes(const Record &record) {
-  std::string bytes(32, '\0');
-  put_word(bytes, 0, 0xdeadbeef);
-  put_word(bytes, 4, record.seconds);
-  put_word(bytes, 8, record.microseconds);
-  put_word(bytes, 12, record.request);
-  put_word(bytes, 16, 0xcafef00d);
-  in_addr address{};
-  inet_pton(AF_INET, record.address, &address);
-  std::memcpy(&bytes[20], &address, 4);
-  put_word(bytes, 24, static_cast<uint32_t>(record.program));
-  put_word(bytes, 28, record.version);
-  return bytes;
-}
+using kill_harness::Record;
 
 class AllModeTest : public testing::Test {
  protected:
@@ -58,7 +28,7 @@ class AllModeTest : public testing::Test {
 
   void write_log(const std::vector<Record> &records, const std::string &tail = "") {
     std::ofstream out(log_, std::ios::binary);
-    for (const Record &record : records) out << record_bytes(record);
+    for (const Record &record : records) out << kill_harness::activity_record_bytes(record);
     out << tail;
   }
 
