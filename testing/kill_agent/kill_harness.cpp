@@ -1,6 +1,7 @@
 #include "kill_harness.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -98,6 +99,13 @@ std::string activity_record_bytes(const Record &record) {
   put_word(bytes, 24, static_cast<uint32_t>(record.program));
   put_word(bytes, 28, record.version);
   return bytes;
+}
+
+std::string case_name(const char *description) {
+  std::string name = description;
+  for (char &c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 std::string built_program(const std::string &relative_path) {

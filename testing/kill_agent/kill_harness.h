@@ -66,6 +66,10 @@ struct RunResult {
 RunResult run_with_etc(const std::vector<std::string> &argv, const std::vector<EtcFile> &files,
                        const std::vector<std::string> &environment = {});
 
+// A test case's description as a test name: letters and digits, "_" for
+// anything else.
+std::string case_name(const char *description);
+
 // Path of a program built in this tree, from the build directory.
 std::string built_program(const std::string &relative_path);
 

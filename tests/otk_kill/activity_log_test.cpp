@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "kill_harness.h"
+
 namespace {
 
 const unsigned char kRecord[32] = {
@@ -75,12 +77,7 @@ TEST_P(ActivityLogTest, ReadsWholeRecordsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, ActivityLogTest, testing::ValuesIn(kLogCases),
-                         [](const testing::TestParamInfo<LogCase> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto &info) { return kill_harness::case_name(info.param.name); });
 
 TEST(ActivityLog, ReadErrorIsReported) {
   int pipe_ends[2];

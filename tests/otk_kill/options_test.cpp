@@ -3,6 +3,8 @@
 
 #include "kill_run.h"
 
+#include "kill_harness.h"
+
 namespace {
 
 using namespace kill_test;
@@ -63,11 +65,6 @@ TEST_P(OptionTest, RefusedWithItsMessageAndExitOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, OptionTest, testing::ValuesIn(kOptionCases),
-                         [](const testing::TestParamInfo<OptionCase> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto &info) { return kill_harness::case_name(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "kill_run.h"
 
+#include "kill_harness.h"
+
 namespace {
 
 using namespace kill_test;
@@ -55,12 +57,7 @@ TEST_P(SingleModeTest, KillsAndExitsAsTheAgentAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SingleModeTest, testing::ValuesIn(kSingleCases),
-                         [](const testing::TestParamInfo<SingleCase> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto &info) { return kill_harness::case_name(info.param.name); });
 
 TEST(SingleMode, AgentByItsAliasInTheProgramDatabase) {
   KillAgent agent({"--address", "127.0.27.32"});

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "kill_harness.h"
+
 namespace {
 
 struct ConfigCase {
@@ -49,12 +51,7 @@ TEST_P(ConfigFileTest, FindsTheKeysValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConfigFileTest, testing::ValuesIn(kConfigCases),
-                         [](const testing::TestParamInfo<ConfigCase> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto &info) { return kill_harness::case_name(info.param.name); });
 
 TEST(ConfigFile, MissingFileHasNoValues) {
   EXPECT_EQ(tavix::config_value("/nonexistent/otk.conf", "activity-log"), std::nullopt);

@@ -57,12 +57,7 @@ TEST_P(KillAnswerTest, ResultAndErrorCodeFollowTheAgent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, KillAnswerTest, testing::ValuesIn(kAnswerCases),
-                         [](const testing::TestParamInfo<AnswerCase> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto &info) { return kill_harness::case_name(info.param.name); });
 
 TEST(TavixKill, SendsTheManagerAndTheRequestAsGiven) {
   KillAgent agent = agent_on("127.0.27.22");
