@@ -27,6 +27,8 @@ const SingleCase kSingleCases[] = {
      "\tkilling request, request_time: 5 6\n\tKilled request(s) successfully\n", {"kill manager.one 5 6"}},
     {"other version asked for", {"--version", "3"}, {"-v", "3"}, 0, "\tKilled request(s) successfully\n",
      {"kill manager.one 0 0"}},
+    {"default time-out outlasts a slow agent", {"--answers", "late", "--late-ms", "1500"}, {}, 0,
+     "\tKilled request(s) successfully\n", {"kill manager.one 0 0"}},
     {"time-out", {"--answers", "late", "--late-ms", "2500"}, {"-t", "1"}, 4,
      "\tCannot kill request(s): the call timed out", {"kill manager.one 0 0"}},
     {"no such request", {"--answers", "nosuch"}, {}, 62, "\tCannot kill request(s): the agent has no such request",

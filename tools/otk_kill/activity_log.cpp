@@ -81,9 +81,9 @@ void unlock(int fd) {
 }
 
 std::string configured_log_path() {
-  if (std::optional<std::string> path = TavixObject::lookup(kActivityLogKey)) return *path;
-  say_on_stderr(kUsingDefaultLog, kActivityLogKey, kTavixConfigFile, kDefaultActivityLog);
-  return kDefaultActivityLog;
+  if (std::optional<std::string> path = TavixObject::lookup(activity_log_keyword)) return *path;
+  say_on_stderr(kUsingDefaultLog, activity_log_keyword, kTavixConfigFile, default_activity_log);
+  return default_activity_log;
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ inline constexpr size_t kLocalHostNameMax = 128;
 // How long all mode waits for the platform to empty the log after the kills.
 inline constexpr unsigned kSettleSeconds = 5;
 
-inline constexpr const char *kActivityLogKey = "activity-log";
-inline constexpr const char *kDefaultActivityLog = "/var/opt/QRVNtool/otk/activity.log";
+inline constexpr const char *activity_log_keyword = "activity-log";
+inline constexpr const char *default_activity_log = "/var/opt/QRVNtool/otk/activity.log";
 inline constexpr size_t kActivityRecordSize = 32;
 
 }  // namespace otk_kill
