@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int kNoSuchRequest = 62;
+// Test agents take their numbers from here on (see kill_harness.h).
+constexpr unsigned long kFirstProgram = 0x40270000UL;
 constexpr unsigned long kProgramsToTry = 4096;
 
 struct Answer {
@@ -85,7 +87,7 @@ bool parse_answers(const std::string &list) {
 }
 
 bool parse_settings(int argc, char **argv) {
-  settings.program_base = 0x40270000UL + (static_cast<unsigned long>(getpid()) % 0x1000UL) * 0x10UL;
+  settings.program_base = kFirstProgram + (static_cast<unsigned long>(getpid()) % 0x1000UL) * 0x10UL;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--no-kill2") {

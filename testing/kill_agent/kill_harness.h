@@ -21,6 +21,10 @@ class KillAgent {
   KillAgent(const KillAgent &) = delete;
   KillAgent &operator=(const KillAgent &) = delete;
 
+  // A program number no test agent registers: test agents take theirs from
+  // 0x40270000 to 0x40280fff.
+  static constexpr unsigned long kUnregisteredProgram = 0x40370000UL;
+
   bool running() const { return program_ != 0; }
   unsigned long program() const { return program_; }
   // The kills received so far, one line each ("kill2 MANAGER VALUE",

@@ -75,15 +75,15 @@ TEST(SingleMode, AgentNotRegisteredWithRpcbind) {
   ASSERT_TRUE(agent.running());
   // The program database names a program no agent has registered.
   const kill_harness::RunResult run = run_otk_kill({"-a", "ghostagent", "-h", "agenthost33", "-m", "mgr"},
-                                                   {rpc_file("ghostagent", agent.program() + 0x8000)});
+                                                   {rpc_file("ghostagent", KillAgent::kUnregisteredProgram)});
   EXPECT_EQ(run.out.rfind("\tCannot kill request(s): the agent's program is not registered", 0), 0u) << run.out;
   EXPECT_EQ(run.status, 3);
   EXPECT_TRUE(agent.kills().empty());
 }
 
 TEST(SingleMode, HostNotInTheHostsFile) {
-  const kill_harness::RunResult run =
-      run_otk_kill({"-a", "killagent", "-h", "nosuchhost", "-m", "mgr"}, {rpc_file("killagent", 0x40270000)});
+  const kill_harness::RunResult run = run_otk_kill({"-a", "killagent", "-h", "nosuchhost", "-m", "mgr"},
+                                                   {rpc_file("killagent", KillAgent::kUnregisteredProgram)});
   EXPECT_EQ(run.out.rfind("\tCannot kill request(s): unknown host", 0), 0u) << run.out;
   EXPECT_EQ(run.status, 2);
 }

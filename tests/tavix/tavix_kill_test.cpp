@@ -72,8 +72,7 @@ TEST(TavixKill, SendsTheManagerAndTheRequestAsGiven) {
 TEST(TavixKill, UnregisteredProgramIsReported) {
   KillAgent agent = agent_on("127.0.27.23");
   ASSERT_TRUE(agent.running());
-  // One above the agent's own number: registered by no test running now.
-  EXPECT_EQ(tavix_kill_request2("127.0.27.23", agent.program() + 0x8000, 10, "mgr", 1, kTimeout), 0);
+  EXPECT_EQ(tavix_kill_request2("127.0.27.23", KillAgent::kUnregisteredProgram, 10, "mgr", 1, kTimeout), 0);
   EXPECT_EQ(tavix_error.code, TAVIX_NOT_REGISTERED);
   EXPECT_NE(std::string(tavix_sperror()), "");
 }
