@@ -60,6 +60,10 @@ TEST_F(AllModeTest, LogNotEmptiedIsAFailure) {
   EXPECT_EQ(run.out, "\tCouldn't kill all requests\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(agent.kills(), (Strings{"kill2 killtest 3"}));
+  // The log is the platform's: read, never written.
+  std::ifstream in(log_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            kill_harness::activity_record_bytes({1, 2, 3, "127.0.27.34", agent.program()}));
 }
 
 TEST_F(AllModeTest, DuplicatesAreSkipped) {
@@ -92,10 +96,11 @@ TEST_F(AllModeTest, AgentWithoutKill2IsKilledByStartTime) {
 }
 
 TEST_F(AllModeTest, TimedOutKillIsTriedOnceMore) {
-  KillAgent agent({"--address", "127.0.27.37", "--answers", "late,ok", "--late-ms", "1500", "--empty-log", log_});
+  // The agent is busy with the late answer for a second of the retry's two.
+  KillAgent agent({"--address", "127.0.27.37", "--answers", "late,ok", "--late-ms", "3000", "--empty-log", log_});
   ASSERT_TRUE(agent.running());
   write_log({{1, 2, 3, "127.0.27.37", agent.program()}});
-  const kill_harness::RunResult run = run_all({"-t", "1"});
+  const kill_harness::RunResult run = run_all({"-t", "2"});
   EXPECT_EQ(run.out, "\tTimed out killing request: retrying ...\n\tKilled all requests\n");
   EXPECT_EQ(agent.kills(), (Strings{"kill2 killtest 3", "kill2 killtest 3"}));
 }
