@@ -1,8 +1,9 @@
 // otk_kill -A over an activity log of 10,000 requests on the test agent,
 // beside a plain loop of the same ONC RPC calls on one connection. Prints
-// both times and their ratio; the tool's fixed wait after the kills is
-// taken off its time.
+// the best of a few rounds of each and their ratio; the tool's fixed wait
+// after the kills is taken off its time.
 #include <arpa/inet.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr unsigned kRequests = 10000;
+constexpr int kRounds = 3;
 constexpr double kToolWaitSeconds = 5.0;
 constexpr const char *kAgentAddress = "127.0.27.50";
 constexpr timeval kTimeout{30, 0};
@@ -95,11 +97,17 @@ int main() {
     std::fprintf(stderr, "the test agent did not start (is rpcbind running?)\n");
     return 1;
   }
-  const double plain = plain_loop(agent.program());
-  const double tool = tool_run(agent.program(), dir);
+  double plain = 0;
+  double tool = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const double plain_round = plain_loop(agent.program());
+    const double tool_round = tool_run(agent.program(), dir);
+    if (plain_round <= 0 || tool_round <= 0) return 1;
+    plain = round == 0 ? plain_round : std::min(plain, plain_round);
+    tool = round == 0 ? tool_round : std::min(tool, tool_round);
+  }
   std::filesystem::remove_all(dir);
-  if (plain <= 0 || tool <= 0) return 1;
-  std::printf("requests                      %u\n", kRequests);
+  std::printf("requests                      %u (best of %d rounds)\n", kRequests, kRounds);
   std::printf("plain loop of RPC calls       %.3f s (%.1f us a call)\n", plain, plain * 1e6 / kRequests);
   std::printf("otk_kill -A, less its %.0f s wait %.3f s (%.1f us a request)\n", kToolWaitSeconds, tool,
               tool * 1e6 / kRequests);

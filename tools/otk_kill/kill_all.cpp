@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +15,6 @@
 namespace otk_kill {
 
 namespace {
-
-bool same_request(const Tavix_activity &a, const Tavix_activity &b) {
-  return a.request == b.request && a.agent_address.s_addr == b.agent_address.s_addr &&
-         a.program == b.program && a.version == b.version;
-}
 
 std::optional<std::string> local_host_name() {
   char name[kLocalHostNameMax];
@@ -51,7 +47,7 @@ KillOutcome try_kill(const std::string &agent_host, const Tavix_activity &record
 // Kills one request, trying once more after a time-out. Only kills by value
 // join `kill_list`: a kill by start time may not have reached a duplicate.
 void kill_request(const std::string &agent_host, Tavix_activity *record, const std::string &local_host,
-                  timeval timeout, TavixList &kill_list) {
+                  timeval timeout, KillList &kill_list) {
   for (bool first_attempt = true;; first_attempt = false) {
     const KillOutcome outcome = try_kill(agent_host, *record, local_host, timeout);
     if (outcome == KillOutcome::Killed) {
@@ -71,6 +67,20 @@ void kill_request(const std::string &agent_host, Tavix_activity *record, const s
   }
 }
 
+// Host names of agent addresses, each looked up once per run: a log names
+// the same few agents many times.
+class AgentHostNames {
+ public:
+  const std::optional<std::string> &of(const in_addr &address) {
+    auto known = names_.find(address.s_addr);
+    if (known == names_.end()) known = names_.emplace(address.s_addr, otk::host_name_of(dotted(address))).first;
+    return known->second;
+  }
+
+ private:
+  std::map<in_addr_t, std::optional<std::string>> names_;
+};
+
 bool log_is_empty(const std::string &activity_log) {
   struct stat info;
   if (stat(activity_log.c_str(), &info) != 0) return errno == ENOENT;
@@ -79,13 +89,9 @@ bool log_is_empty(const std::string &activity_log) {
 
 }  // namespace
 
-bool alreadyKilled(const TavixList &kill_list, const Tavix_activity *record) {
-  for (const TavixListNode *node = kill_list.first(); node != nullptr; node = node->next)
-    if (same_request(*static_cast<const Tavix_activity *>(node->data), *record)) return true;
-  return false;
-}
+bool alreadyKilled(const KillList &kill_list, const Tavix_activity *record) { return kill_list.holds(*record); }
 
-bool killedIt(TavixList &kill_list, Tavix_activity *record) {
+bool killedIt(KillList &kill_list, Tavix_activity *record) {
   const sigset_t saved = TavixObject::blockSignals();
   const int appended = kill_list.append(record);
   TavixObject::unblockSignals(saved);
@@ -95,8 +101,8 @@ bool killedIt(TavixList &kill_list, Tavix_activity *record) {
 }
 
 bool kill_all_requests(const TavixList &activity_list, const std::string &activity_log, timeval timeout) {
-  TavixList kill_list;
-  if (kill_list.status != TAVIX_OK) {
+  KillList kill_list;
+  if (kill_list.status() != TAVIX_OK) {
     say(kCannotBuildKilledList, tavix_sperror());
     return false;
   }
@@ -105,12 +111,12 @@ bool kill_all_requests(const TavixList &activity_list, const std::string &activi
     say_system_error(kSysinfo);
     return false;
   }
+  AgentHostNames host_names;
   for (const TavixListNode *node = activity_list.first(); node != nullptr; node = node->next) {
     auto *record = static_cast<Tavix_activity *>(node->data);
-    const std::string address = dotted(record->agent_address);
-    const std::optional<std::string> agent_host = otk::host_name_of(address);
+    const std::optional<std::string> &agent_host = host_names.of(record->agent_address);
     if (!agent_host) {
-      say_on_stderr(kUnknownHost, address.c_str());
+      say_on_stderr(kUnknownHost, dotted(record->agent_address).c_str());
       continue;
     }
     if (alreadyKilled(kill_list, record)) {

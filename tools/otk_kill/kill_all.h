@@ -5,15 +5,17 @@
 #include <sys/time.h>
 #include <tavix.h>
 
+#include "kill_list.h"
+
 namespace otk_kill {
 
 // True when `kill_list` holds the same request (request value, agent
 // address, program and version) as `record`.
-bool alreadyKilled(const TavixList &kill_list, const Tavix_activity *record);
+bool alreadyKilled(const KillList &kill_list, const Tavix_activity *record);
 
 // Appends `record` to `kill_list` with signals blocked; false after a
 // message when it cannot.
-bool killedIt(TavixList &kill_list, Tavix_activity *record);
+bool killedIt(KillList &kill_list, Tavix_activity *record);
 
 // Kills every request of `activity_list` in log order, waits for the
 // platform to take them off the log, and says whether `activity_log` is
