@@ -12,6 +12,7 @@
 #include "kill_constants.h"
 #include "kill_messages.h"
 #include "output.h"
+#include "signals_blocked.h"
 
 namespace otk_kill {
 
@@ -35,18 +36,6 @@ ssize_t read_fully(int fd, unsigned char *buffer, size_t size) {
   }
   return static_cast<ssize_t>(got);
 }
-
-// Every signal stays blocked while it lives.
-class SignalsBlocked {
- public:
-  SignalsBlocked() : saved_(TavixObject::blockSignals()) {}
-  ~SignalsBlocked() { TavixObject::unblockSignals(saved_); }
-  SignalsBlocked(const SignalsBlocked &) = delete;
-  SignalsBlocked &operator=(const SignalsBlocked &) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 flock whole_file(short type) {
   flock lock{};

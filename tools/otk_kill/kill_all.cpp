@@ -11,6 +11,7 @@
 #include "kill_constants.h"
 #include "kill_messages.h"
 #include "output.h"
+#include "signals_blocked.h"
 
 namespace otk_kill {
 
@@ -81,6 +82,11 @@ class AgentHostNames {
   std::map<in_addr_t, std::optional<std::string>> names_;
 };
 
+int append_with_signals_blocked(KillList &kill_list, Tavix_activity *record) {
+  SignalsBlocked blocked;
+  return kill_list.append(record);
+}
+
 bool log_is_empty(const std::string &activity_log) {
   struct stat info;
   if (stat(activity_log.c_str(), &info) != 0) return errno == ENOENT;
@@ -92,10 +98,7 @@ bool log_is_empty(const std::string &activity_log) {
 bool alreadyKilled(const KillList &kill_list, const Tavix_activity *record) { return kill_list.holds(*record); }
 
 bool killedIt(KillList &kill_list, Tavix_activity *record) {
-  const sigset_t saved = TavixObject::blockSignals();
-  const int appended = kill_list.append(record);
-  TavixObject::unblockSignals(saved);
-  if (appended) return true;
+  if (append_with_signals_blocked(kill_list, record)) return true;
   say(kCannotAppendKilled, tavix_sperror());
   return false;
 }
