@@ -217,9 +217,11 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "kill_agent: bad arguments\n");
     return 2;
   }
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
   std::signal(SIGTERM, request_stop);
   std::signal(SIGINT, request_stop);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // The test that started us may have gone before we asked to follow it.
+  if (getppid() == 1) return 1;
   std::signal(SIGPIPE, SIG_IGN);
   const int fd = listening_socket();
   SVCXPRT *transport = fd < 0 ? nullptr : svc_vc_create(fd, 0, 0);
