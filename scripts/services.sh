@@ -12,7 +12,7 @@ otk_start_services() {
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
   if command -v rpcbind >/dev/null 2>&1 && ! pgrep -x rpcbind >/dev/null; then
-    rpcbind -w -h 127.0.0.1 2>/dev/null || rpcbind -w
+    rpcbind -w
     otk_started_rpcbind=1
   fi
 }
