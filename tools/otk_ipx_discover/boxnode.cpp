@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstdio>
 #include <cstring>
 
 #include "common/host_names.h"
@@ -95,20 +96,15 @@ int boxnode::isEqual(const boxnode *other) const {
 }
 
 void boxnode::octet_to_physical(const char *digits, std::size_t length, std::string &colonForm) {
-  colonForm.clear();
-  if (length == 0) {
-    colonForm = "0:0:0:0:0:0";
-    return;
-  }
   length = std::min(length, kPhysicalDigits);
-  for (std::size_t pair = 0; pair < kPhysicalDigits; pair += 2) {
-    int value = 0;
-    for (std::size_t i = pair; i < pair + 2 && i < length && hexValue(digits[i]) >= 0; ++i)
-      value = value * 16 + hexValue(digits[i]);
-    char text[4];
-    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
-    colonForm += (pair == 0 ? "" : ":") + std::string(text);
-  }
+  unsigned pairs[kPhysicalDigits / 2] = {};
+  for (std::size_t pair = 0; pair < kPhysicalDigits / 2; ++pair)
+    for (std::size_t i = 2 * pair; i < 2 * pair + 2 && i < length && hexValue(digits[i]) >= 0; ++i)
+      pairs[pair] = pairs[pair] * 16 + static_cast<unsigned>(hexValue(digits[i]));
+  char text[sizeof "ff:ff:ff:ff:ff:ff"];
+  std::snprintf(text, sizeof text, "%x:%x:%x:%x:%x:%x", pairs[0], pairs[1], pairs[2], pairs[3], pairs[4],
+                pairs[5]);
+  colonForm = text;
 }
 
 void boxnode::get_hostbyaddr(unsigned long address, std::string &hostName) {
