@@ -75,7 +75,16 @@ constexpr const char *kStatements[] = {
 };
 static_assert(std::size(kStatements) == static_cast<std::size_t>(Sql::Count));
 
+bool has_schema(sqlite3 *db) {
+  Statement probe(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'changes'");
+  StatementUse use(probe);
+  return probe.prepared() && use.step() == SQLITE_ROW;
+}
+
+// Opening a database that is there takes no write lock, so it never waits
+// for another process's batch.
 bool create_schema(sqlite3 *db) {
+  if (has_schema(db)) return true;
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   bool created = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
   if (created) {
