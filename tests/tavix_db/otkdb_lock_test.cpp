@@ -88,6 +88,21 @@ TEST(LockTest, TryLockIsRefusedAtOnceAndTheBatchIsUnseenUntilCommitted) {
   EXPECT_TRUE(otkdb_unlock());
 }
 
+// The bounded form gives up, so an interactive caller is not held for ever.
+TEST(LockTest, BoundedWaitGivesUpWhileTheHolderKeepsTheLock) {
+  TemporaryDatabase database;
+  ChildProcess holder(hold_lock);
+  ASSERT_EQ(holder.receive(kPatience), 'L');
+  ASSERT_TRUE(database.open());
+  EXPECT_FALSE(otkdb_lock(1, 1));
+  EXPECT_EQ(otk_error, OTKDB_ERR_LOCKED);
+  EXPECT_FALSE(otkdb_unlock());
+  holder.send('U');
+  ASSERT_EQ(holder.receive(kPatience), 'D');
+  EXPECT_TRUE(otkdb_lock(1, 1));
+  EXPECT_TRUE(otkdb_unlock());
+}
+
 // An inner lock neither waits on nor ends the outer hold: another process
 // is refused until the outermost unlock, and sees the work only then.
 TEST(LockTest, NestedLockInOneProcess) {
