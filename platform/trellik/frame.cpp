@@ -39,6 +39,12 @@ Widget make_shell(const FrameOptions &options) {
   return XtCreatePopupShell("popup", transientShellWidgetClass, options.owner->widget(), args, n);
 }
 
+// The widgets of a destroyed frame may be reused: none may still lead to its objects.
+void forget_widgets(const Object &object) {
+  detail::unregister_object(object.widget());
+  for (const auto &child : object.children()) forget_widgets(*child);
+}
+
 }  // namespace
 
 Frame *Frame::create(const FrameOptions &options) {
@@ -270,7 +276,7 @@ void Frame::destroy() {
     interposer(*this);
   }
   detail::frame_gone(this);
-  detail::unregister_object(widget());
+  forget_widgets(*this);
   XtDestroyWidget(widget());
   std::unique_ptr<Object> self =
       owner() ? owner()->release_child(this) : detail::release_top_frame(this);

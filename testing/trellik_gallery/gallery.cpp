@@ -160,7 +160,7 @@ void build_items(Gallery &g, const std::string &icon_dir, const Report &report) 
 
 }  // namespace
 
-Gallery build(const std::string &icon_dir, Report report) {
+Gallery &build(const std::string &icon_dir, Report report) {
   static Gallery g;
   g = Gallery{};
   g.frame = trellik::Frame::create({.title = "Trellik Gallery",

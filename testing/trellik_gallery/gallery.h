@@ -54,6 +54,7 @@ struct Gallery {
 };
 
 // Builds the window (hidden); `icon_dir` holds gallery.icon and gallery.iconmask.
-Gallery build(const std::string &icon_dir, Report report);
+// There is one gallery per process; building it again starts a new one.
+Gallery &build(const std::string &icon_dir, Report report);
 
 }  // namespace gallery

@@ -15,7 +15,7 @@ int main(int argc, char **argv) {
   }
   std::string icon_dir = argc > 1 ? argv[1] : OTK_SOURCE_DIR "/testing/icons";
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  gallery::Gallery g = gallery::build(icon_dir, [](const std::string &line) { std::printf("%s\n", line.c_str()); });
+  gallery::Gallery &g = gallery::build(icon_dir, [](const std::string &line) { std::printf("%s\n", line.c_str()); });
   trellik::set_signal_handler(SIGTERM, [&g](int) { g.frame->destroy(); });
   g.frame->set_destroy_interposer([](trellik::Frame &) { std::printf("destroyed\n"); });
   trellik::main_loop(*g.frame);
