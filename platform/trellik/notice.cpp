@@ -110,7 +110,7 @@ int show_on_display(const NoticeOptions &options) {
   const unsigned char default_type[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON};
   XtVaSetValues(box, XmNdefaultButtonType, default_type[options.default_button], XmNautoUnmanage, False, nullptr);
   detail::set_string(box, XmNmessageString, options.text, TextStyle::plain);
-  detail::set_string(box, XmNdialogTitle, " ", TextStyle::plain);
+  detail::set_string(box, XmNdialogTitle, "Notice", TextStyle::plain);
   Widget shell = XtParent(box);
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   XmAddWMProtocolCallback(shell, XmInternAtom(display(), const_cast<char *>("WM_DELETE_WINDOW"), False), on_close,
