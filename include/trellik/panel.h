@@ -2,15 +2,22 @@
 // builder's groups that arrange them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "trellik/event.h"
 #include "trellik/object.h"
 
 namespace trellik {
 
 class Frame;
 class Group;
+class Panel;
+
+// Sees every pointer button event inside the panel, on its items too, in the
+// panel's coordinates, before the item it is meant for.
+using PanelEventInterposer = std::function<void(Panel &, const Event &)>;
 
 struct PanelOptions {
   int x = 0;
@@ -40,6 +47,10 @@ class Panel : public Object {
   void rearrange();
   Widget content() const { return widget(); }
 
+  void set_event_interposer(PanelEventInterposer interposer) { event_interposer_ = std::move(interposer); }
+  // Hands a button event inside the panel to its interposer.
+  void interpose(const XEvent &event);
+
  private:
   Panel(Frame &frame, Widget widget, bool border);
   int content_right() const;
@@ -50,6 +61,7 @@ class Panel : public Object {
   bool busy_ = false;
   bool rearranging_ = false;
   std::vector<std::unique_ptr<Group>> groups_;
+  PanelEventInterposer event_interposer_;
 };
 
 }  // namespace trellik

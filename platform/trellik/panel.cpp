@@ -63,6 +63,19 @@ Group *Panel::add_group(std::unique_ptr<Group> group) {
   return groups_.back().get();
 }
 
+void Panel::interpose(const XEvent &event) {
+  if (!event_interposer_) return;
+  if (event.type != ButtonPress && event.type != ButtonRelease) return;
+  Position origin_x = 0;
+  Position origin_y = 0;
+  XtTranslateCoords(widget(), 0, 0, &origin_x, &origin_y);
+  XEvent in_panel = event;
+  in_panel.xbutton.x = event.xbutton.x_root - origin_x;
+  in_panel.xbutton.y = event.xbutton.y_root - origin_y;
+  PanelEventInterposer interposer = event_interposer_;
+  interposer(*this, Event(in_panel));
+}
+
 void Panel::rearrange() {
   if (rearranging_) return;
   rearranging_ = true;

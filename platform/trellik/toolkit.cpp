@@ -63,22 +63,27 @@ XmRenderTable build_render_table(Display *display, Widget shell) {
   return table;
 }
 
-// Input for a window inside a busy frame or panel is dropped.
-Boolean filter_busy_input(XEvent *event) {
+// Input for a window inside a busy frame or panel is dropped; button events
+// inside a panel pass its interposer first.
+Boolean dispatch_input(XEvent *event) {
   Widget widget = XtWindowToWidget(event->xany.display, event->xany.window);
   // Up to the first shell only: a notice over a busy frame still takes its answer.
+  Panel *holder = nullptr;
   for (Widget w = widget; w; w = XtParent(w)) {
     Object *object = detail::object_of(w);
     if (auto *frame = dynamic_cast<Frame *>(object); frame && frame->busy()) return True;
-    if (auto *panel = dynamic_cast<Panel *>(object); panel && panel->busy()) return True;
+    auto *panel = dynamic_cast<Panel *>(object);
+    if (panel && panel->busy()) return True;
+    if (panel && !holder) holder = panel;
     if (XtIsShell(w)) break;
   }
+  if (holder) holder->interpose(*event);
   return state().default_dispatch[event->type](event);
 }
 
 void install_busy_filter(Display *display) {
   for (int type : {ButtonPress, ButtonRelease, KeyPress, KeyRelease, MotionNotify})
-    state().default_dispatch[type] = XtSetEventDispatcher(display, type, filter_busy_input);
+    state().default_dispatch[type] = XtSetEventDispatcher(display, type, dispatch_input);
 }
 
 String fallback_resources[] = {

@@ -110,6 +110,24 @@ TEST(Frame, BusyPanelTakesNoInput) {
   EXPECT_TRUE(xtest::wait_for([&] { return w.presses == 1; }));
 }
 
+TEST(Frame, PanelInterposerSeesClicksOnItsItemsFirst) {
+  REQUIRE_DISPLAY();
+  Window w;
+  std::vector<std::string> seen;
+  w.panel->set_event_interposer([&](trellik::Panel &, const trellik::Event &event) {
+    if (event.kind() != trellik::EventKind::button_release) return;
+    const bool on_button = event.x() >= w.button->x() && event.x() < w.button->right() &&
+                           event.y() >= w.button->y() && event.y() < w.button->bottom();
+    seen.push_back(std::string(on_button ? "on button " : "elsewhere ") + std::to_string(w.presses));
+  });
+  xtest::show(*w.frame);
+  xtest::click(w.button->control());
+  xtest::click(w.panel->widget(), 1, 200, 100);
+  EXPECT_TRUE(xtest::wait_for([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"on button 0", "elsewhere 1"}));
+  EXPECT_EQ(w.presses, 1) << "the item still gets its click";
+}
+
 TEST(Frame, PinnedPopupIsHiddenWhenItsPinIsTakenOut) {
   REQUIRE_DISPLAY();
   Window w;
