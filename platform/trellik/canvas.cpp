@@ -11,12 +11,11 @@
 namespace trellik {
 
 Canvas *Canvas::create(Frame &frame, const CanvasOptions &options) {
-  const int width = options.width >= 0 ? options.width : std::max(frame.width() - options.x, 1);
-  const int height = options.height >= 0 ? options.height : std::max(frame.content_height() - options.y, 1);
+  const detail::AreaSize size = detail::area_in(frame, options.x, options.y, options.width, options.height);
   Widget area = XtVaCreateManagedWidget(
       "canvas", xmDrawingAreaWidgetClass, frame.content(), XmNx, static_cast<Position>(options.x), XmNy,
-      static_cast<Position>(options.y), XmNwidth, static_cast<Dimension>(width), XmNheight,
-      static_cast<Dimension>(height), XmNresizePolicy, XmRESIZE_NONE, XmNmarginWidth, 0, XmNmarginHeight, 0,
+      static_cast<Position>(options.y), XmNwidth, static_cast<Dimension>(size.width), XmNheight,
+      static_cast<Dimension>(size.height), XmNresizePolicy, XmRESIZE_NONE, XmNmarginWidth, 0, XmNmarginHeight, 0,
       XmNbackground, WhitePixelOfScreen(XtScreen(frame.content())), nullptr);
   Canvas *canvas = adopt(frame, std::unique_ptr<Canvas>(new Canvas(frame, area, options)));
   canvas->stretch_to_edges(options.width < 0, options.height < 0);

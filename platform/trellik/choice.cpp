@@ -81,13 +81,7 @@ void Choice::fill_stack() {
   const int columns = std::max(1, (count + kMenuEntriesPerColumn - 1) / kMenuEntriesPerColumn);
   XtVaSetValues(menu_, XmNpacking, columns > 1 ? XmPACK_COLUMN : XmPACK_TIGHT, XmNnumColumns,
                 static_cast<short>(columns), nullptr);
-  for (const std::string &text : choices_) {
-    Widget entry = XtVaCreateManagedWidget("entry", xmPushButtonWidgetClass, menu_, XmNrenderTable,
-                                           detail::render_table(), nullptr);
-    detail::set_string(entry, XmNlabelString, text.empty() ? " " : text, TextStyle::plain);
-    XtAddCallback(entry, XmNactivateCallback, on_stack_entry, this);
-    entries_.push_back(entry);
-  }
+  for (const std::string &text : choices_) entries_.push_back(detail::make_entry(menu_, text, on_stack_entry, this));
 }
 
 int Choice::value() const {

@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "trellik/icon_file.h"
 #include "trellik/item.h"
+#include "trellik/object.h"
 
 namespace trellik {
 class Frame;
@@ -50,5 +52,28 @@ void free_pixmap(Pixmap pixmap);
 
 // Tells the notifier that a frame went (its main loop ends with it).
 void frame_gone(Frame *frame);
+
+// The size of an area of a frame's content whose width or height of -1 means
+// "to the frame's edge".
+struct AreaSize {
+  int width;
+  int height;
+};
+AreaSize area_in(const Frame &frame, int x, int y, int width, int height);
+
+// A push button entry of a menu, with its activate callback.
+Widget make_entry(Widget menu, const std::string &text, XtCallbackProc callback, XtPointer client);
+
+// Takes one object out of a list of owned objects.
+template <class T>
+std::unique_ptr<Object> take_out(std::vector<std::unique_ptr<T>> &owned, const Object *object) {
+  for (auto it = owned.begin(); it != owned.end(); ++it) {
+    if (it->get() != object) continue;
+    std::unique_ptr<Object> taken = std::move(*it);
+    owned.erase(it);
+    return taken;
+  }
+  return nullptr;
+}
 
 }  // namespace trellik::detail

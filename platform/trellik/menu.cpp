@@ -31,13 +31,7 @@ Menu::Menu(Panel &panel, Widget menu, const MenuOptions &options)
   XtVaSetValues(menu, XmNnumColumns,
                 static_cast<short>((entries_.size() + std::max(options.columns, 1) - 1) / std::max(options.columns, 1)),
                 nullptr);
-  for (const std::string &text : entries_) {
-    Widget entry = XtVaCreateManagedWidget("entry", xmPushButtonWidgetClass, menu, XmNrenderTable,
-                                           detail::render_table(), nullptr);
-    detail::set_string(entry, XmNlabelString, text.empty() ? " " : text, TextStyle::plain);
-    XtAddCallback(entry, XmNactivateCallback, on_entry, this);
-    buttons_.push_back(entry);
-  }
+  for (const std::string &text : entries_) buttons_.push_back(detail::make_entry(menu, text, on_entry, this));
 }
 
 void Menu::open_at(int root_x, int root_y) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "detail.h"
+
 namespace trellik {
 
 Object::Object(Object *owner, Widget widget) : owner_(owner), widget_(widget) {}
@@ -66,14 +68,6 @@ void Object::stretch_to_edges(bool right, bool bottom) {
   stretch_bottom_ = bottom;
 }
 
-std::unique_ptr<Object> Object::release_child(Object *child) {
-  for (auto it = children_.begin(); it != children_.end(); ++it) {
-    if (it->get() != child) continue;
-    std::unique_ptr<Object> released = std::move(*it);
-    children_.erase(it);
-    return released;
-  }
-  return nullptr;
-}
+std::unique_ptr<Object> Object::release_child(Object *child) { return detail::take_out(children_, child); }
 
 }  // namespace trellik

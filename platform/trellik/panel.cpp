@@ -20,12 +20,11 @@ constexpr int kBorderShadow = 2;
 }  // namespace
 
 Panel *Panel::create(Frame &frame, const PanelOptions &options) {
-  const int width = options.width >= 0 ? options.width : std::max(frame.width() - options.x, 1);
-  const int height = options.height >= 0 ? options.height : std::max(frame.content_height() - options.y, 1);
+  const detail::AreaSize size = detail::area_in(frame, options.x, options.y, options.width, options.height);
   Widget board = XtVaCreateWidget(
       "panel", xmBulletinBoardWidgetClass, frame.content(), XmNx, static_cast<Position>(options.x), XmNy,
-      static_cast<Position>(options.y), XmNwidth, static_cast<Dimension>(width), XmNheight,
-      static_cast<Dimension>(height), XmNmarginWidth, 0, XmNmarginHeight, 0, XmNresizePolicy, XmRESIZE_NONE,
+      static_cast<Position>(options.y), XmNwidth, static_cast<Dimension>(size.width), XmNheight,
+      static_cast<Dimension>(size.height), XmNmarginWidth, 0, XmNmarginHeight, 0, XmNresizePolicy, XmRESIZE_NONE,
       XmNshadowThickness, options.border ? kBorderShadow : 0, XmNshadowType, XmSHADOW_ETCHED_IN, nullptr);
   Panel *panel = adopt(frame, std::unique_ptr<Panel>(new Panel(frame, board, options.border)));
   panel->stretch_to_edges(options.width < 0, options.height < 0);

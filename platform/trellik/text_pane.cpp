@@ -28,7 +28,7 @@ void write_all(int fd, const std::string &text) {
 }  // namespace
 
 TextPane *TextPane::create(Frame &frame, const TextPaneOptions &options) {
-  const int width = options.width >= 0 ? options.width : std::max(frame.width() - options.x, 1);
+  const int width = detail::area_in(frame, options.x, options.y, options.width, options.height).width;
   Arg args[6];
   int n = 0;
   XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT), ++n;

@@ -2,8 +2,10 @@
 // and the filter that keeps input away from busy frames and panels.
 #include "trellik/toolkit.h"
 
+#include <Xm/PushB.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <clocale>
 #include <map>
 #include <vector>
@@ -189,15 +191,18 @@ Frame *keep_top_frame(std::unique_ptr<Frame> frame) {
   return raw;
 }
 
-std::unique_ptr<Object> release_top_frame(Frame *frame) {
-  auto &frames = *state().top_frames;
-  for (auto it = frames.begin(); it != frames.end(); ++it) {
-    if (it->get() != frame) continue;
-    std::unique_ptr<Object> released = std::move(*it);
-    frames.erase(it);
-    return released;
-  }
-  return nullptr;
+std::unique_ptr<Object> release_top_frame(Frame *frame) { return take_out(*state().top_frames, frame); }
+
+AreaSize area_in(const Frame &frame, int x, int y, int width, int height) {
+  return AreaSize{width >= 0 ? width : std::max(frame.width() - x, 1),
+                  height >= 0 ? height : std::max(frame.content_height() - y, 1)};
+}
+
+Widget make_entry(Widget menu, const std::string &text, XtCallbackProc callback, XtPointer client) {
+  Widget entry = XtVaCreateManagedWidget("entry", xmPushButtonWidgetClass, menu, XmNrenderTable, render_table(), nullptr);
+  set_string(entry, XmNlabelString, text.empty() ? " " : text, TextStyle::plain);
+  XtAddCallback(entry, XmNactivateCallback, callback, client);
+  return entry;
 }
 
 void bury(std::unique_ptr<Object> object) {

@@ -4,6 +4,7 @@
 
 #include <Xm/Protocols.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,29 +86,27 @@ TEST(Frame, FitTakesTheSizeOfWhatItHolds) {
   frame->destroy();
 }
 
-TEST(Frame, BusyFrameTakesNoInput) {
+TEST(Frame, BusyFrameOrPanelTakesNoInput) {
   REQUIRE_DISPLAY();
-  Window w;
-  xtest::show(*w.frame);
-  w.frame->set_busy(true);
-  EXPECT_TRUE(w.frame->busy());
-  xtest::click(w.button->control());
-  EXPECT_EQ(w.presses, 0);
-  w.frame->set_busy(false);
-  xtest::click(w.button->control());
-  EXPECT_TRUE(xtest::wait_for([&] { return w.presses == 1; }));
-}
-
-TEST(Frame, BusyPanelTakesNoInput) {
-  REQUIRE_DISPLAY();
-  Window w;
-  xtest::show(*w.frame);
-  w.panel->set_busy(true);
-  xtest::click(w.button->control());
-  EXPECT_EQ(w.presses, 0);
-  w.panel->set_busy(false);
-  xtest::click(w.button->control());
-  EXPECT_TRUE(xtest::wait_for([&] { return w.presses == 1; }));
+  struct BusyCase {
+    const char *name;
+    std::function<void(Window &, bool)> set_busy;
+  };
+  const BusyCase cases[] = {
+      {"frame", [](Window &w, bool busy) { w.frame->set_busy(busy); }},
+      {"panel", [](Window &w, bool busy) { w.panel->set_busy(busy); }},
+  };
+  for (const BusyCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w;
+    xtest::show(*w.frame);
+    c.set_busy(w, true);
+    xtest::click(w.button->control());
+    EXPECT_EQ(w.presses, 0);
+    c.set_busy(w, false);
+    xtest::click(w.button->control());
+    EXPECT_TRUE(xtest::wait_for([&] { return w.presses == 1; }));
+  }
 }
 
 TEST(Frame, PanelInterposerSeesClicksOnItsItemsFirst) {
