@@ -90,10 +90,12 @@ int show_on_display(const NoticeOptions &options) {
   Dialog dialog;
   dialog.default_button = options.default_button;
   Widget parent = notice_parent(options.owner);
-  Arg args[3];
+  Arg args[5];
   int n = 0;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), ++n;
   XtSetArg(args[n], XmNrenderTable, detail::render_table()), ++n;
+  XtSetArg(args[n], XmNlabelRenderTable, detail::render_table()), ++n;
+  XtSetArg(args[n], XmNbuttonRenderTable, detail::render_table()), ++n;
   XtSetArg(args[n], XmNdefaultPosition, options.owner ? True : False), ++n;
   Widget box = XmCreateMessageDialog(parent, const_cast<char *>("notice"), args, n);
   const unsigned char child_of[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON};
