@@ -61,7 +61,7 @@ TEST_F(ScriptedNotices, AnswersInTurnAndRecordsEveryText) {
 }
 
 TEST(Notices, WithoutButtonsCannotBeShown) {
-  EXPECT_EQ(trellik::show_notice({.text = "nothing to press"}), -1);
+  EXPECT_EQ(trellik::show_notice({.text = "nothing to press"}), trellik::kNoticeNotShown);
 }
 
 // Runs `body` with standard error going to a file, and returns what it wrote.
