@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "db_messages.h"
+#include "discovery_messages.h"
 #include "element_names.h"
 #include "otkdb.h"
 #include "otkdb_handles.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "common/host_names.h"
-#include "db_messages.h"
+#include "console_line.h"
+#include "discovery_messages.h"
 #include "db_results.h"
 #include "global.h"
 #include "ipx_placement.h"
@@ -60,16 +61,6 @@ bool has_agent(otkdb_buffer buf, const char *agent) {
   int flag = 0;
   char proxy[kProxyRoom] = {};
   return otkdb_get_agent(buf, agent, &flag, proxy) != 0;
-}
-
-// A console line with the element's name, formatted before the catalogue
-// look-up that put does.
-void report(const char *format, const char *name) {
-  int length = std::snprintf(nullptr, 0, format, name);
-  if (length < 0) return;
-  std::vector<char> line(static_cast<std::size_t>(length) + 1);
-  std::snprintf(line.data(), line.size(), format, name);
-  global.put(line.data());
 }
 
 int success_if(bool done) { return done ? kDbSuccess : kDbFailure; }
@@ -304,7 +295,7 @@ int otkDB::add(otkdb_buffer buf) {
   otkdb_unlock();
   if (name.empty()) return kDbSuccess;
   extractAddresses(name.c_str(), kIndexInsert);
-  report(ipx::text::kAddedToDatabase, name.c_str());
+  PutConsoleLine(ipx::text::kAddedToDatabase, name.c_str());
   return kDbSuccess;
 }
 
@@ -316,11 +307,11 @@ int otkDB::Delete(const char *name) {
     if (name == nullptr) return kDbFailure;
     // The element is still stored: it keeps its addresses in the index.
     extractAddresses(name, kIndexInsert);
-    report(ipx::text::kDeleteFailed, name);
+    PutConsoleLine(ipx::text::kDeleteFailed, name);
     return kDbFailure;
   }
   otkdb_unlock();
-  if (name != nullptr) report(ipx::text::kDeletedFromDatabase, name);
+  if (name != nullptr) PutConsoleLine(ipx::text::kDeletedFromDatabase, name);
   return kDbSuccess;
 }
 

@@ -3,7 +3,7 @@
 // look-up of an address's owner.
 #include <cstring>
 
-#include "db_messages.h"
+#include "discovery_messages.h"
 #include "global.h"
 #include "otk_db.h"
 
