@@ -1,0 +1,82 @@
+// Every text that otk_ipx_discover shows, written as the catalogues know it.
+#pragma once
+
+namespace ipx::text {
+
+// Usage, one catalogue look-up per line.
+inline constexpr const char *kUsageLines[] = {
+    "Usage: otk_ipx_discover [ options ]\n",
+    "Usage: otk_ipx_discover [-d debuglevel] [-n nxisname -i ip address -p password]\n",
+    "Usage: \t-d\t:debug message level, 0:No debug, 1: With debug\n",
+    "Usage: \t-n \t:Netware service name\n",
+    "Usage: \t-i\t:Ip address\n",
+    "Usage: \t-p\t:Password\n",
+};
+inline constexpr const char *kDebuggingOn = "Debugging turned on level %d\n";
+
+// Start-up and the console channel.
+inline constexpr const char *kCannotCreateLogfile = "Discover: Warning Cannot create logfile";
+inline constexpr const char *kErrorWritingToConsole = "Discover: Error Writing to Console\n";
+inline constexpr const char *kLogFileFormat = "/tmp/Discover%d.log";
+
+// Agent client: console lines.
+inline constexpr const char *kCantConnect =
+    "IPX Discover  : Can't connect with the NetWare Export Services Agent!\n";
+inline constexpr const char *kCantTalk =
+    "IPX Discover  : Can't talk into the NetWare Export Services Agent!\n";
+inline constexpr const char *kReceiveError =
+    "IPX Discover  : Receive from Netware Export Services Agent error !\n";
+inline constexpr const char *kReceiveFinished =
+    "IPX Discover  : Receive from NetWare Export Agent Services finished\n";
+inline constexpr const char *kResponseOk = "IPX Discover  : The responsed message is OK ! \n";
+inline constexpr const char *kNoReply =
+    "IPX Discover  : No reply from the NetWare Export Services Agent !\n";
+inline constexpr const char *kBadAgentAddress =
+    "IPX Discover  : The IP address of the NetWare Export Services Agent is not valid !\n";
+inline constexpr const char *kReceiveTimedOut =
+    "IPX Discover  : The NetWare Export Services Agent did not answer in time !\n";
+
+// Agent client: standard error.
+inline constexpr const char *kSocketCreation = "socket creation";
+inline constexpr const char *kCantOpenSocketDebug = "\nIPX Discover  : can't open stream socket";
+inline constexpr const char *kConnectFailed = "connection establishment failed ";
+inline constexpr const char *kCantConnectDebug =
+    "\nIPX Discover  : Can't connect with the NetWare Export Services Agent";
+inline constexpr const char *kWritingToSocket = "writting to socket";
+inline constexpr const char *kCantTalkDebug =
+    "\nIPX Discover  : Can't talk into the NetWare Export Services Agent";
+inline constexpr const char *kCantEraseDumpfileDebug = "\nIPX Discover  : Can't erase dumpfile";
+inline constexpr const char *kReceiveErrorDebug =
+    "\nIPX Discover  : Receive from NetWare Export Services Agent error\n";
+inline constexpr const char *kCantOpenDumpfileDebug = "IPX Discover  : Can't open dumpfile\n";
+inline constexpr const char *kWriteIntoFileFailDebug = "IPX Discover  : Write into file fail\n";
+inline constexpr const char *kReadingFromSocket = "reading from socket";
+inline constexpr const char *kReceiveMoreErrorDebug =
+    "IPX Discover  : Receive from NetWare Export Agent Services error";
+inline constexpr const char *kResponseOkDebug = "IPX Discover  : The responsed messge is OK !\n";
+
+// Agent error codes 1 to 7: console line and debug line.
+struct AgentErrorText {
+  const char *console;
+  const char *debug;
+};
+inline constexpr AgentErrorText kAgentErrors[] = {
+    {"IPX Discover  : No topology change since the last export\n",
+     "IPX Discover  : No change since the last export\n"},
+    {"IPX Discover  : The NMS database is empty\n", "IPX Discover  : The NMS database is empty\n"},
+    {"IPX Discover  : Unknown error occurred. Try again later\n",
+     "IPX Discover  : Unknown error occurred. Try again later\n"},
+    {"IPX Discover  : The request is invalid\n", "IPX Discover  : The request is invalid\n"},
+    {"IPX Discover  : The password is invalid\n", "IPX Discover  : The password is invalid\n"},
+    {"IPX Discover  : The NMS database is not avaliable\n",
+     "IPX Discover  : The NMS database is not avaliable\n"},
+    {"IPX Discover  : No requested version is supported\n",
+     "IPX Discover  : No requested version is supported\n"},
+};
+
+// Export reader.
+inline constexpr const char *kUnableToOpenFile = "Unable to open file %s\n";
+inline constexpr const char *kSyntaxErrorFormat = "%s token = %d\n";
+inline constexpr const char *kStackOverflow = "yacc stack overflow";
+
+}  // namespace ipx::text

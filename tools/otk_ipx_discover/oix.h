@@ -1,0 +1,56 @@
+// The object records of one run step: every exported object named since the
+// last step, with its new values from the reply next to its old values from
+// the object map.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+
+// One attribute or relation of an object; empty texts are unset.
+struct nmsAttributeOldnNew {
+  std::string name;
+  std::string otherClass;
+  std::string oldValue;
+  std::string newValue;
+  std::string statement;
+};
+
+// Whether an object's previous state has been looked up in the object map.
+enum MapState { kMapNotLookedUp = 0, kMapFound = 1, kMapAbsent = 2 };
+
+class oix {
+ public:
+  static constexpr int kSlots = 10;
+
+  oix(const char *className, const char *identifier, const char *statement, int slotLimit, int mapState);
+  oix(const std::string &className, const std::string &identifier, const std::string &statement,
+      int slotLimit, int mapState);
+
+  bool oidExists(const std::string &identifier) const { return this->identifier == identifier; }
+
+  // A value from the reply; each call takes the next free slot. Values that
+  // find no free slot are dropped.
+  void addNewAttribute(const char *statement, const char *name, const char *value, const char *otherClass,
+                       const char *relationStatement);
+  // A value from the object map, set beside the reply's value of the same
+  // attribute, or into a slot of its own.
+  void addOldAttribute(const char *statement, const char *name, const char *value);
+
+  std::string identifier;
+  std::string className;
+  std::string statement;
+  int slotLimit;
+  int slotsInUse = 0;
+  int oldValuesLoaded = 0;
+  nmsAttributeOldnNew slots[kSlots];
+  int mapState;
+};
+
+using OixList = std::list<std::unique_ptr<oix>>;
+
+// The records named since the last run step, in order of completion.
+extern OixList oix_list;
+
+// The record of `identifier` in oix_list, or the list's end.
+OixList::iterator findInOixList(const std::string &identifier);
