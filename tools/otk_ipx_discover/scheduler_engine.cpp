@@ -65,49 +65,40 @@ void remove_jobs_of(_SchedulerEngine *engine, const std::string &agent_name) {
   });
 }
 
-void arm_interval_timer(int seconds) {
+}  // namespace
+
+void ArmIntervalTimer(int seconds) {
   itimerval timer{};
   timer.it_value.tv_sec = seconds;
   setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
-std::time_t system_now() {
+std::time_t SystemClockNow() {
   timeval now{};
   if (gettimeofday(&now, nullptr) != 0) std::fputs(ipx::text::kTimeOfDayError, stderr);
   return now.tv_sec;
 }
 
-void end_discovery_process() {
+// The discovery process is a fork of the window process: it leaves without
+// running the window's exit handlers.
+void EndDiscoveryProcess() {
   std::fflush(nullptr);
   _exit(0);
-}
-
-}  // namespace
-
-SchedulerServices SystemSchedulerServices() {
-  return {system_now, FireJob, arm_interval_timer, end_discovery_process};
 }
 
 _SchedulerEngine::_SchedulerEngine(SchedulerServices services_in)
     : created(services_in.now()), services(std::move(services_in)) {}
 
-void ipx_discover_main(std::vector<Server> servers) {
-  // The timer only wakes the loop below; the work runs outside any handler.
+sigset_t BlockTimerSignal() {
   sigset_t timer_signal;
   sigemptyset(&timer_signal);
   sigaddset(&timer_signal, SIGALRM);
   sigprocmask(SIG_BLOCK, &timer_signal, nullptr);
-  static _SchedulerEngine engine(SystemSchedulerServices());
-  geng = &engine;
-  if (debugging()) std::fputs(ipx::text::kDebugDiscoverMain, stderr);
-  for (const Server &server : servers) DoSchedulerRegistrations(geng, server);
-  RunSchedulerLoop(geng);
+  return timer_signal;
 }
 
 void RunSchedulerLoop(_SchedulerEngine *engine) {
-  sigset_t timer_signal;
-  sigemptyset(&timer_signal);
-  sigaddset(&timer_signal, SIGALRM);
+  sigset_t timer_signal = BlockTimerSignal();
   geng = engine;
   for (;;) {
     if (sigwaitinfo(&timer_signal, nullptr) < 0) {

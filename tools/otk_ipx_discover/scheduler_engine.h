@@ -2,6 +2,7 @@
 // loop that runs the first job whenever the timer says it is due.
 #pragma once
 
+#include <csignal>
 #include <ctime>
 #include <functional>
 #include <list>
@@ -22,6 +23,12 @@ struct SchedulerServices {
   // No job is left: the process ends.
   std::function<void()> finish;
 };
+
+// The real pieces: the system clock, the one-shot real-time interval timer
+// and the end of the process with status 0.
+std::time_t SystemClockNow();
+void ArmIntervalTimer(int seconds);
+void EndDiscoveryProcess();
 
 // The services of a real discovery process: the system clock, FireJob, the
 // real-time interval timer and the end of the process with status 0.
@@ -52,6 +59,9 @@ int TimeToFireJob(const ScheduledJob &job, std::time_t now);
 void DispatchJobAtScheduler(_SchedulerEngine *engine);
 // Runs the due job each time the timer has gone off.
 void TimerFunc(int signal_number);
+// Holds the timer's signal back, so that it only wakes RunSchedulerLoop;
+// answers the set holding that signal.
+sigset_t BlockTimerSignal();
 // Waits for the timer and dispatches, for ever; returns only when the
 // timer signal cannot be waited for.
 void RunSchedulerLoop(_SchedulerEngine *engine);
