@@ -17,6 +17,7 @@
 // kCreate for a new one); the file must outlive them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,8 +50,9 @@ struct BTreeOptions {
   int minimumFill = 10;  // cut to the half order
 };
 
+class BTreeNode;
 class NodeCache;
-struct BTreeNode;
+class NodeShape;
 
 class DiskBTree {
  public:
@@ -84,9 +86,21 @@ class DiskBTree {
   int minimumFill() const { return minimumFill_; }
 
  private:
+  struct Frame;
+
   DiskBTree(BlockFile &file, const BTreeOptions &options);
+  Status attach(const BTreeOptions &options);
+  Status createInfo();
+  Status readInfo(Offset at);
+  Status writeInfo();
+  Status loadNode(Offset at, BTreeNode *node);
+  Status storeNode(BTreeNode &node);
+  Status usable() const;
+  Status walkFrom(Offset at, std::size_t depth, std::size_t *visited,
+                  const std::function<void(std::string_view, std::int32_t)> &visit);
 
   BlockFile &file_;
+  std::unique_ptr<NodeShape> shape_;
   std::unique_ptr<NodeCache> cache_;
   Offset info_ = kNoOffset;
   Offset root_ = kNoOffset;

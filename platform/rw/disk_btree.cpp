@@ -1,0 +1,420 @@
+#include "rw/disk_btree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "btree_node.h"
+#include "file_layout.h"
+#include "node_cache.h"
+#include "rw/big_endian.h"
+
+namespace rw {
+
+using namespace layout;
+
+namespace {
+
+// Deeper than any tree that fits in a 2 GiB file: a longer descent is a
+// cycle in a corrupt file.
+constexpr std::size_t kMaxDepth = 64;
+// The largest node the trees are opened with (parameters out of reason).
+constexpr std::int64_t kMaxNodeBytes = 1 << 20;
+
+using Key = std::vector<std::uint8_t>;
+
+Key keyAt(const BTreeNode &node, int i, int keyLength) { return Key(node.key(i), node.key(i) + keyLength); }
+
+// A key on its way up, with its value and the node to its right.
+struct Carry {
+  Key key;
+  std::int32_t value;
+  Offset right;
+};
+
+// Splits a full node while putting `carry` in at `pos`: the h smallest keys
+// stay, the h largest go to `right`, and the median becomes the new carry.
+void split(BTreeNode &node, int pos, int halfOrder, int keyLength, Carry *carry, BTreeNode *right) {
+  const int h = halfOrder;
+  if (pos == h) {
+    node.moveTail(h, right);
+    right->setChild(0, carry->right);
+    carry->right = right->at();
+    return;
+  }
+  const int median = pos < h ? h - 1 : h;
+  Carry up{keyAt(node, median, keyLength), node.value(median), right->at()};
+  node.moveTail(median + 1, right);
+  node.eraseWithRightChild(median);
+  if (pos < h)
+    node.insert(pos, carry->key.data(), carry->value, carry->right);
+  else
+    right->insert(pos - h - 1, carry->key.data(), carry->value, carry->right);
+  *carry = std::move(up);
+}
+
+// Moves the last key of `left` up into the parent and the separator down
+// to the front of `node`.
+void borrowFromLeft(BTreeNode &parent, int separator, BTreeNode &left, BTreeNode &node) {
+  const int last = left.count() - 1;
+  node.insert(0, parent.key(separator), parent.value(separator), node.child(0));
+  node.setChild(0, left.child(last + 1));
+  parent.setKey(separator, left.key(last));
+  parent.setValue(separator, left.value(last));
+  left.eraseWithRightChild(last);
+}
+
+void borrowFromRight(BTreeNode &parent, int separator, BTreeNode &node, BTreeNode &right) {
+  node.insert(node.count(), parent.key(separator), parent.value(separator), right.child(0));
+  parent.setKey(separator, right.key(0));
+  parent.setValue(separator, right.value(0));
+  right.eraseWithLeftChild(0);
+}
+
+// Nodes changed by one edit, each written once, and blocks to free after.
+class EditSet {
+ public:
+  void changed(BTreeNode *node) {
+    if (std::find(changed_.begin(), changed_.end(), node) == changed_.end()) changed_.push_back(node);
+  }
+  void freed(Offset at) { freed_.push_back(at); }
+  const std::vector<BTreeNode *> &changedNodes() const { return changed_; }
+  const std::vector<Offset> &freedBlocks() const { return freed_; }
+  bool isFreed(Offset at) const { return std::find(freed_.begin(), freed_.end(), at) != freed_.end(); }
+
+ private:
+  std::vector<BTreeNode *> changed_;
+  std::vector<Offset> freed_;
+};
+
+}  // namespace
+
+// One step of a descent: a node and the position taken in it.
+struct DiskBTree::Frame {
+  BTreeNode node;
+  int pos;
+};
+
+Status DiskBTree::open(BlockFile &file, const BTreeOptions &options, std::unique_ptr<DiskBTree> *out) {
+  if (options.cacheBlocks < 0 || options.keyLength < 1 || options.halfOrder < 1 || options.minimumFill < 0 ||
+      NodeShape::bytesFor(options.halfOrder, options.keyLength) > kMaxNodeBytes)
+    return Status::kBadArgument;
+  std::unique_ptr<DiskBTree> tree(new DiskBTree(file, options));
+  Status status = tree->attach(options);
+  if (status != Status::kOk) {
+    tree->closed_ = true;  // nothing of ours to write back
+    return status;
+  }
+  *out = std::move(tree);
+  return Status::kOk;
+}
+
+DiskBTree::DiskBTree(BlockFile &file, const BTreeOptions &options)
+    : file_(file),
+      shape_(std::make_unique<NodeShape>(options.halfOrder, options.keyLength, options.order)),
+      cache_(std::make_unique<NodeCache>(options.cacheBlocks)),
+      keyLength_(options.keyLength),
+      halfOrder_(options.halfOrder),
+      minimumFill_(std::min(options.minimumFill, options.halfOrder)),
+      order_(options.order) {}
+
+DiskBTree::~DiskBTree() {
+  if (!closed_) close();
+}
+
+Status DiskBTree::attach(const BTreeOptions &options) {
+  if (options.createMode == CreateMode::kCreate) return createInfo();
+  const Offset at = options.infoOffset != kNoOffset ? options.infoOffset : file_.startBlock();
+  if (at == kNoOffset) return createInfo();
+  return readInfo(at);
+}
+
+Status DiskBTree::createInfo() {
+  Status status = file_.allocate(kInfoBytes, &info_);
+  if (status != Status::kOk) return status;
+  return writeInfo();
+}
+
+Status DiskBTree::readInfo(Offset at) {
+  std::int32_t size = 0;
+  Status status = file_.dataSize(at, &size);
+  if (status != Status::kOk) return status;
+  if (size < kInfoBytes) return Status::kCorrupt;
+  std::uint8_t info[kInfoBytes];
+  status = file_.readBytes(at, info, sizeof info);
+  if (status != Status::kOk) return status;
+  info_ = at;
+  // A record of another version is not ours to read: the tree starts empty.
+  if (loadInt32(info + kInfoVersionAt) != kInfoVersion) return Status::kOk;
+  const bool byteOrder = (loadInt32(info + kInfoFlagsAt) & kFlagByteOrder) != 0;
+  if (loadInt32(info + kInfoKeyLengthAt) != keyLength_ || loadInt32(info + kInfoHalfOrderAt) != halfOrder_ ||
+      byteOrder != (order_ == KeyOrder::kBytes))
+    return Status::kMismatch;
+  const std::int32_t minimumFill = loadInt32(info + kInfoMinimumFillAt);
+  const Offset root = loadInt32(info + kInfoRootAt);
+  const std::int32_t entries = loadInt32(info + kInfoEntriesAt);
+  if (minimumFill < 0 || minimumFill > halfOrder_ || entries < 0) return Status::kCorrupt;
+  if (root != kNoOffset && !isBlockStart(std::int64_t{root} - kSizeWordBytes,
+                                         kSizeWordBytes + std::int64_t{shape_->nodeBytes()}, file_.endOfData()))
+    return Status::kCorrupt;
+  minimumFill_ = minimumFill;
+  root_ = root;
+  entries_ = entries;
+  return Status::kOk;
+}
+
+Status DiskBTree::writeInfo() {
+  std::uint8_t info[kInfoBytes];
+  storeInt32(info + kInfoRootAt, root_);
+  storeInt32(info + kInfoReserved1At, kInfoReservedValue);
+  storeInt32(info + kInfoVersionAt, kInfoVersion);
+  storeInt32(info + kInfoEntriesAt, entries_);
+  storeInt32(info + kInfoKeyLengthAt, keyLength_);
+  storeInt32(info + kInfoHalfOrderAt, halfOrder_);
+  storeInt32(info + kInfoMinimumFillAt, minimumFill_);
+  storeInt32(info + kInfoReserved2At, kInfoReservedValue);
+  storeInt32(info + kInfoReserved3At, 0);
+  storeInt32(info + kInfoFlagsAt, order_ == KeyOrder::kBytes ? kFlagByteOrder : 0);
+  return file_.write(info_, info, sizeof info);
+}
+
+Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
+  if (cache_->get(at, node)) return Status::kOk;
+  const std::int32_t nodeBytes = shape_->nodeBytes();
+  const Offset block = at - kSizeWordBytes;
+  if (!isBlockStart(block, kSizeWordBytes + std::int64_t{nodeBytes}, file_.endOfData())) return Status::kCorrupt;
+  std::vector<std::uint8_t> bytes(kSizeWordBytes + static_cast<std::size_t>(nodeBytes));
+  Status status = file_.readBytes(block, bytes.data(), bytes.size());
+  if (status != Status::kOk) return status;
+  const std::int32_t size = loadInt32(bytes.data());
+  if (size < kSizeWordBytes + nodeBytes || size % kBlockAlignment != 0 ||
+      !isBlockStart(block, size, file_.endOfData()))
+    return Status::kCorrupt;
+  bytes.erase(bytes.begin(), bytes.begin() + kSizeWordBytes);
+  status = node->adopt(*shape_, at, file_.endOfData(), std::move(bytes));
+  if (status != Status::kOk) return status;
+  cache_->put(*node);
+  return Status::kOk;
+}
+
+Status DiskBTree::storeNode(BTreeNode &node) {
+  node.tidy();
+  Status status = file_.writeBytes(node.at(), node.bytes().data(), node.bytes().size());
+  if (status != Status::kOk) return status;
+  cache_->put(node);
+  return Status::kOk;
+}
+
+Status DiskBTree::usable() const { return closed_ ? Status::kClosed : Status::kOk; }
+
+Status DiskBTree::find(std::string_view key, std::int32_t *value) {
+  if (Status status = usable(); status != Status::kOk) return status;
+  Key wanted(keyLength_);
+  shape_->normalise(key, wanted.data());
+  BTreeNode node;
+  Offset at = root_;
+  for (std::size_t depth = 0; at != kNoOffset; ++depth) {
+    if (depth == kMaxDepth) return Status::kCorrupt;
+    Status status = loadNode(at, &node);
+    if (status != Status::kOk) return status;
+    const int pos = node.lowerBound(wanted.data());
+    if (node.holdsAt(pos, wanted.data())) {
+      *value = node.value(pos);
+      return Status::kOk;
+    }
+    at = node.child(pos);
+  }
+  return Status::kNotFound;
+}
+
+Status DiskBTree::insert(std::string_view key, std::int32_t value) {
+  if (Status status = usable(); status != Status::kOk) return status;
+  Carry carry{Key(keyLength_), value, kNoOffset};
+  shape_->normalise(key, carry.key.data());
+  std::vector<Frame> path;
+  for (Offset at = root_; at != kNoOffset;) {
+    if (path.size() == kMaxDepth) return Status::kCorrupt;
+    Frame &frame = path.emplace_back();
+    Status status = loadNode(at, &frame.node);
+    if (status != Status::kOk) return status;
+    frame.pos = frame.node.lowerBound(carry.key.data());
+    if (frame.node.holdsAt(frame.pos, carry.key.data())) return Status::kDuplicate;
+    at = frame.node.child(frame.pos);
+  }
+  // Every block the insertion needs is had first, so that a failure leaves
+  // the tree as it was.
+  std::size_t splits = 0;
+  while (splits < path.size() && path[path.size() - 1 - splits].node.count() == shape_->capacity()) ++splits;
+  const bool newRoot = splits == path.size();
+  std::vector<Offset> blocks(splits + (newRoot ? 1 : 0), kNoOffset);
+  for (Offset &block : blocks) {
+    Status status = file_.allocate(shape_->nodeBytes(), &block);
+    if (status == Status::kOk) continue;
+    for (auto had = blocks.rbegin(); had != blocks.rend(); ++had) file_.deallocate(*had);
+    return status;
+  }
+  std::size_t nextBlock = 0;
+  for (std::size_t level = path.size(); level-- > 0;) {
+    BTreeNode &node = path[level].node;
+    if (node.count() < shape_->capacity()) {
+      node.insert(path[level].pos, carry.key.data(), carry.value, carry.right);
+      Status status = storeNode(node);
+      if (status != Status::kOk) return status;
+      ++entries_;
+      return Status::kOk;
+    }
+    BTreeNode right(*shape_, blocks[nextBlock++]);
+    split(node, path[level].pos, halfOrder_, keyLength_, &carry, &right);
+    Status status = storeNode(right);
+    if (status == Status::kOk) status = storeNode(node);
+    if (status != Status::kOk) return status;
+  }
+  BTreeNode root(*shape_, blocks[nextBlock]);
+  root.setChild(0, root_);
+  root.insert(0, carry.key.data(), carry.value, carry.right);
+  Status status = storeNode(root);
+  if (status != Status::kOk) return status;
+  root_ = root.at();
+  ++entries_;
+  return writeInfo();
+}
+
+Status DiskBTree::remove(std::string_view key) {
+  if (Status status = usable(); status != Status::kOk) return status;
+  Key wanted(keyLength_);
+  shape_->normalise(key, wanted.data());
+  std::vector<Frame> path;
+  bool found = false;
+  for (Offset at = root_; at != kNoOffset && !found;) {
+    if (path.size() == kMaxDepth) return Status::kCorrupt;
+    Frame &frame = path.emplace_back();
+    Status status = loadNode(at, &frame.node);
+    if (status != Status::kOk) return status;
+    frame.pos = frame.node.lowerBound(wanted.data());
+    found = frame.node.holdsAt(frame.pos, wanted.data());
+    at = frame.node.child(frame.pos);
+  }
+  if (!found) return Status::kNotFound;
+
+  // A key in an inner node changes places with its successor, the leftmost
+  // key to its right, so that a leaf loses a key.
+  const std::size_t holder = path.size() - 1;
+  const int keyPos = path[holder].pos;
+  if (!path[holder].node.leaf()) {
+    path[holder].pos = keyPos + 1;
+    for (Offset at = path[holder].node.child(keyPos + 1); at != kNoOffset;) {
+      if (path.size() == kMaxDepth) return Status::kCorrupt;
+      Frame &frame = path.emplace_back();
+      Status status = loadNode(at, &frame.node);
+      if (status != Status::kOk) return status;
+      frame.pos = 0;
+      at = frame.node.child(0);
+    }
+  }
+  EditSet edits;
+  BTreeNode &leaf = path.back().node;
+  if (&leaf != &path[holder].node) {
+    path[holder].node.setKey(keyPos, leaf.key(0));
+    path[holder].node.setValue(keyPos, leaf.value(0));
+    leaf.eraseWithRightChild(0);
+    edits.changed(&path[holder].node);
+  } else {
+    leaf.eraseWithRightChild(keyPos);
+  }
+  edits.changed(&leaf);
+
+  std::deque<BTreeNode> neighbours;
+  for (std::size_t level = path.size() - 1; level > 0; --level) {
+    BTreeNode &node = path[level].node;
+    if (node.count() >= minimumFill_) break;
+    BTreeNode &parent = path[level - 1].node;
+    const int index = path[level - 1].pos;
+    if (parent.count() == 0) return Status::kCorrupt;
+    BTreeNode *left = nullptr;
+    BTreeNode *right = nullptr;
+    if (index > 0) {
+      left = &neighbours.emplace_back();
+      Status status = loadNode(parent.child(index - 1), left);
+      if (status != Status::kOk) return status;
+      if (left->count() > minimumFill_) {
+        borrowFromLeft(parent, index - 1, *left, node);
+        for (BTreeNode *changed : {left, &node, &parent}) edits.changed(changed);
+        break;
+      }
+    }
+    if (index < parent.count()) {
+      right = &neighbours.emplace_back();
+      Status status = loadNode(parent.child(index + 1), right);
+      if (status != Status::kOk) return status;
+      if (right->count() > minimumFill_) {
+        borrowFromRight(parent, index, node, *right);
+        for (BTreeNode *changed : {right, &node, &parent}) edits.changed(changed);
+        break;
+      }
+    }
+    // Both neighbours are at the minimum: merge with one (the left first).
+    const int separator = left != nullptr ? index - 1 : index;
+    BTreeNode &kept = left != nullptr ? *left : node;
+    const BTreeNode &emptied = left != nullptr ? node : *right;
+    kept.append(parent.key(separator), parent.value(separator), emptied);
+    parent.eraseWithRightChild(separator);
+    edits.freed(emptied.at());
+    edits.changed(&kept);
+    edits.changed(&parent);
+  }
+  BTreeNode &top = path.front().node;
+  const bool rootEmptied = top.count() == 0;
+  if (rootEmptied) edits.freed(top.at());
+
+  for (BTreeNode *node : edits.changedNodes()) {
+    if (edits.isFreed(node->at())) continue;
+    Status status = storeNode(*node);
+    if (status != Status::kOk) return status;
+  }
+  --entries_;
+  if (rootEmptied) {
+    root_ = top.child(0);
+    Status status = writeInfo();
+    if (status != Status::kOk) return status;
+  }
+  Status freeing = Status::kOk;
+  for (Offset at : edits.freedBlocks()) {
+    cache_->forget(at);
+    Status status = file_.deallocate(at);
+    if (freeing == Status::kOk) freeing = status;
+  }
+  return freeing;
+}
+
+Status DiskBTree::walk(const std::function<void(std::string_view key, std::int32_t value)> &visit) {
+  if (Status status = usable(); status != Status::kOk) return status;
+  std::size_t visited = 0;
+  return root_ == kNoOffset ? Status::kOk : walkFrom(root_, 0, &visited, visit);
+}
+
+Status DiskBTree::walkFrom(Offset at, std::size_t depth, std::size_t *visited,
+                           const std::function<void(std::string_view, std::int32_t)> &visit) {
+  // A tree cannot hold more nodes than fit in the file: more is a cycle.
+  const std::size_t mostNodes = static_cast<std::size_t>(file_.endOfData() / (shape_->nodeBytes() + kSizeWordBytes));
+  if (depth == kMaxDepth || ++*visited > mostNodes) return Status::kCorrupt;
+  BTreeNode node;
+  Status status = loadNode(at, &node);
+  if (status != Status::kOk) return status;
+  for (int i = 0; i <= node.count(); ++i) {
+    if (!node.leaf()) {
+      status = walkFrom(node.child(i), depth + 1, visited, visit);
+      if (status != Status::kOk) return status;
+    }
+    if (i < node.count()) visit(shape_->view(node.key(i)), node.value(i));
+  }
+  return Status::kOk;
+}
+
+Status DiskBTree::close() {
+  if (Status status = usable(); status != Status::kOk) return status;
+  closed_ = true;
+  return writeInfo();
+}
+
+}  // namespace rw
