@@ -36,7 +36,7 @@ struct FakeWorld {
   SchedulerServices services() {
     return {[this] { return now; },
             [this](ScheduledJob &job) {
-              fired.push_back(job.gid.name + ":" + job.gid.operation);
+              fired.push_back(std::string(job.gid.name) + ":" + job.gid.op);
               int answer = answers.empty() ? ipx::kSuccess : answers.front();
               if (!answers.empty()) answers.erase(answers.begin());
               if (answer == ipx::kFailure) ++job.gid.failures;
@@ -49,9 +49,9 @@ struct FakeWorld {
 
 GeneralId agent(const char *name) {
   GeneralId gid;
-  gid.name = name;
-  gid.ip = "127.0.28.1";
-  gid.operation = "load";
+  std::snprintf(gid.name, sizeof gid.name, "%s", name);
+  std::snprintf(gid.ip, sizeof gid.ip, "127.0.28.1");
+  std::snprintf(gid.op, sizeof gid.op, "load");
   return gid;
 }
 
@@ -145,7 +145,7 @@ TEST(SchedulerEngineTest, PeriodicJobsMoveOnWithCarriesAsUpdates) {
     EXPECT_EQ(job.date.year, c.year);
     EXPECT_EQ(job.time.hour, c.hour);
     EXPECT_EQ(job.time.minute, c.minute);
-    EXPECT_EQ(job.gid.operation, "update");
+    EXPECT_STREQ(job.gid.op, "update");
   }
 }
 
@@ -231,7 +231,7 @@ TEST(SchedulerEngineTest, RealTimerRunsTheJobAndEndsTheProcess) {
     global.consolePipe[1] = console[1];
     BlockTimerSignal();
     auto fire = [&](ScheduledJob &job) {
-      std::string line = job.gid.name + "\n";
+      std::string line = std::string(job.gid.name) + "\n";
       if (write(report[1], line.data(), line.size()) < 0) _exit(4);
       return ipx::kSuccess;
     };

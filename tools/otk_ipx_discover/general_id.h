@@ -1,16 +1,16 @@
-// The identity of one agent job: who is asked, with what, and how often it
-// failed. Two identities are equal when their IP addresses are.
+// The identity of one agent job, as the scheduler hands it to the agent
+// client: a plain record of fixed-size fields, copied by value.
 #pragma once
 
-#include <string>
+#include <cstring>
 
 struct GeneralId {
-  std::string name;
-  std::string ip;
-  std::string passwd;
-  std::string operation;
-  std::string generation;
+  char name[100] = {};
+  char ip[100] = {};
+  char passwd[100] = {};
+  char op[100] = {};
+  char stamp[100] = {};
   int failures = 0;
 
-  bool operator==(const GeneralId &other) const { return ip == other.ip; }
+  bool operator==(const GeneralId &other) const { return std::strcmp(ip, other.ip) == 0; }
 };

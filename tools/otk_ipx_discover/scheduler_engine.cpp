@@ -33,6 +33,13 @@ std::string field_text(const char (&field)[Width]) {
   return std::string(field, strnlen(field, Width));
 }
 
+// Copies a text into a fixed field; the identity's fields are wider than
+// any field of the record it comes from.
+template <std::size_t Width>
+void copy_text(char (&field)[Width], const std::string &text) {
+  std::snprintf(field, Width, "%s", text.c_str());
+}
+
 long period_minutes(const ScheduledJob &job) {
   return job.period.hour * kMinutesPerHour + job.period.minute;
 }
@@ -61,7 +68,7 @@ bool insert_in_order(_SchedulerEngine *engine, std::unique_ptr<ScheduledJob> job
 
 void remove_jobs_of(_SchedulerEngine *engine, const std::string &agent_name) {
   engine->jobs.remove_if([&](const std::unique_ptr<ScheduledJob> &job) {
-    return job->gid.name == agent_name;
+    return agent_name == job->gid.name;
   });
 }
 
@@ -115,18 +122,18 @@ void TimerFunc(int) {
 
 void DoSchedulerRegistrations(_SchedulerEngine *engine, const Server &server) {
   GeneralId gid;
-  gid.name = field_text(server.name);
-  gid.ip = field_text(server.ip);
-  gid.passwd = field_text(server.passwd);
+  copy_text(gid.name, field_text(server.name));
+  copy_text(gid.ip, field_text(server.ip));
+  copy_text(gid.passwd, field_text(server.passwd));
   std::string start_time = field_text(server.startTime), start_date = field_text(server.startDate);
   std::string stop_time = field_text(server.stopTime), stop_date = field_text(server.stopDate);
   if (!start_time.empty() && !start_date.empty()) {
-    gid.operation = kLoadOperation;
+    copy_text(gid.op, kLoadOperation);
     RegisterWithScheduler(engine, start_time.c_str(), field_text(server.period).c_str(),
                           start_date.c_str(), gid, server.dateFormat, kStartJobFlag);
   }
   if (!stop_date.empty() && !stop_time.empty()) {
-    gid.operation.clear();
+    gid.op[0] = '\0';
     RegisterWithScheduler(engine, stop_time.c_str(), kOncePeriod, stop_date.c_str(), gid,
                           server.dateFormat, kStopJobFlag);
   }
@@ -175,7 +182,7 @@ void DispatchJobAtScheduler(_SchedulerEngine *engine) {
   } else if (!job->fireOnce()) {
     job->advanceBy(period_minutes(*job));
     skip_missed_periods(*job, engine->services.now());
-    job->gid.operation = kUpdateOperation;
+    copy_text(job->gid.op, kUpdateOperation);
     insert_in_order(engine, std::move(job));
   }
   if (engine->jobs.empty()) {
