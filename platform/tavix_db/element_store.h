@@ -1,0 +1,30 @@
+// Moving a whole element between a buffer and the database's tables.
+#pragma once
+
+#include "connection.h"
+#include "element_buffer.h"
+
+#include <optional>
+
+namespace otkdb {
+
+// The row id of the named element, when it is stored.
+std::optional<sqlite3_int64> find_element(Connection &connection, const char *name);
+
+// Fills buf with the stored element; false when it is not stored or does
+// not fit (otk_error says which).
+bool load_element(Connection &connection, const char *name, char *buf);
+
+// Writes the element's own row values and every entry as new rows of the
+// element id; with an id given the element row is updated instead.
+bool store_element(Connection &connection, const ElementBuffer &element,
+                   std::optional<sqlite3_int64> id);
+
+// Takes away the rows of an element's entries (not its own row).
+bool delete_entries(Connection &connection, sqlite3_int64 id);
+
+// Adds the record of a change (OTKDB_CHANGE_...) to the change log; it
+// commits or rolls back with the change itself.
+bool record_change(Connection &connection, const char *name, int kind);
+
+}  // namespace otkdb
