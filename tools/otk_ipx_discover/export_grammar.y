@@ -4,6 +4,9 @@
  * a run step. */
 %define api.prefix {ipx}
 %define api.value.type {ipx_export::Symbol}
+/* Reduce only on a token that may follow, so that a broken line is found
+ * before its values reach the actions. */
+%define lr.default-reduction consistent
 
 %code requires {
 #include "export_text.h"

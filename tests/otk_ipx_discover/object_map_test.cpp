@@ -1,0 +1,231 @@
+// The object map at the level of chain records: the worked layout of a box
+// with two lanports byte for byte, reading that consumes exactly the record
+// read, and keys shared by identifiers that agree in 16 characters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "file_image.h"
+#include "ipx_results.h"
+#include "object_map.h"
+#include "oix.h"
+#include "rw/big_endian.h"
+
+namespace {
+
+using rwtest::Bytes;
+using rwtest::FileImage;
+
+struct Triplet {
+  std::string statement, name, value;
+  bool starts;  // an object, with its identifier as a key
+};
+
+const std::vector<Triplet> kBoxWithTwoPorts = {
+    {"add-object", "nvl_box", "B1", true},       {"attribute", "name", "SRV", false},
+    {"add-object", "nvl_lanport", "L1", true},   {"attribute", "nvl_contain", "B1", false},
+    {"add-object", "nvl_lanport", "L2", true},   {"attribute", "nvl_contain", "B1", false},
+};
+
+class ObjectMap : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = testing::TempDir() + "object_map_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
+    std::remove(path_.c_str());
+    ASSERT_TRUE(openObjectMap(path_));
+  }
+  void TearDown() override {
+    closeObjectMap();
+    oix_list.clear();
+    std::remove(path_.c_str());
+  }
+
+  static void writeRecord(const std::vector<Triplet> &triplets) {
+    mapTriplets record;
+    for (const Triplet &t : triplets)
+      record.insert(t.statement, t.name, t.value, t.starts ? t.value.c_str() : nullptr);
+    record.write();
+  }
+
+  void reopen() {
+    closeObjectMap();
+    ASSERT_TRUE(openObjectMap(path_));
+  }
+
+  FileImage image() {
+    closeObjectMap();
+    FileImage result = FileImage::load(path_);
+    openObjectMap(path_);
+    return result;
+  }
+
+  static const oix *listed(const std::string &id) {
+    auto found = findInOixList(id);
+    return found == oix_list.end() ? nullptr : found->get();
+  }
+
+  std::string path_;
+};
+
+// The file as the format lays it out: header, the free-list node at 12, the
+// info record's block at 280, the record's block, the root node's block.
+Bytes workedExampleFile() {
+  Bytes file;
+  file.word(284).word(1024).word(268);
+  file.half(0x1235).half(0).zeros(128).zeros(128).word(0).word(12);
+  file.word(44).word(536).word(-1).word(512).word(3).word(16).word(10).word(10).word(-1).word(0).word(0);
+  Bytes record;
+  record.word(6);
+  for (const Triplet &t : kBoxWithTwoPorts)
+    for (const std::string *s : {&t.statement, &t.name, &t.value})
+      record.word(static_cast<std::int32_t>(s->size())).text(*s);
+  EXPECT_EQ(record.size(), 201u);
+  file.word(208).append(record).zeros(3);
+  file.word(492).word(3).words(21, -1).words(3, 328).words(17, 0);
+  file.padded("B1", 16).padded("L1", 16).padded("L2", 16).zeros(17 * 16);
+  return file;
+}
+
+TEST_F(ObjectMap, WritesTheWorkedLayoutByteForByte) {
+  mapTriplets record;
+  for (const Triplet &t : kBoxWithTwoPorts)
+    record.insert(t.statement.c_str(), t.name, t.value, t.starts ? t.value.c_str() : nullptr);
+  EXPECT_EQ(record.dataSize(), 201);
+  record.write();
+  FileImage written = image();
+  const Bytes expected = workedExampleFile();
+  ASSERT_GE(written.bytes().size(), expected.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(written.bytes().begin(), written.bytes().begin() + expected.size()),
+            expected.get());
+  EXPECT_EQ(written.problems(), "");
+}
+
+TEST_F(ObjectMap, ReadingLoadsEveryObjectAndConsumesTheRecord) {
+  writeRecord(kBoxWithTwoPorts);
+  reopen();
+  EXPECT_EQ(getObjectFromMap("L1"), ipx::kMapRecordRead);
+  ASSERT_EQ(oix_list.size(), 3u);
+  for (const char *id : {"B1", "L1", "L2"}) {
+    const oix *object = listed(id);
+    ASSERT_NE(object, nullptr) << id;
+    EXPECT_EQ(object->statement, "from-map");
+    EXPECT_EQ(object->mapState, kMapFound);
+  }
+  EXPECT_EQ(listed("B1")->slots[0].oldValue, "SRV");
+  EXPECT_EQ(listed("B1")->slots[0].statement, "restore");
+  EXPECT_EQ(listed("L2")->slots[0].name, "nvl_contain");
+  EXPECT_EQ(listed("L2")->slots[0].oldValue, "B1");
+  for (const char *id : {"B1", "L1", "L2"}) EXPECT_EQ(getObjectFromMap(id), ipx::kMapNoRecord) << id;
+
+  FileImage consumed = image();
+  EXPECT_EQ(consumed.start(), 284);
+  EXPECT_EQ(consumed.endOfData(), 324);
+  const rwtest::TreeImage tree = consumed.tree(284, {16, 10, 10});
+  EXPECT_EQ(tree.root, -1);
+  EXPECT_EQ(tree.entries, 0);
+  EXPECT_EQ(consumed.ring().front().entries.size(), 0u);
+}
+
+TEST_F(ObjectMap, ReadingMergesOldValuesIntoObjectsOfTheStep) {
+  oix_list.push_back(std::make_unique<oix>("nvl_box", "B1", "update-object", 2, kMapNotLookedUp));
+  oix_list.back()->addNewAttribute("attribute", "name", "NEW", "", "");
+  writeRecord(kBoxWithTwoPorts);
+  EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapRecordRead);
+  const oix *box = listed("B1");
+  EXPECT_EQ(box->statement, "update-object");
+  EXPECT_EQ(box->mapState, kMapFound);
+  EXPECT_EQ(box->slotsInUse, 1);
+  EXPECT_EQ(box->slots[0].oldValue, "SRV");
+  EXPECT_EQ(box->slots[0].newValue, "NEW");
+  EXPECT_EQ(oix_list.front().get(), box);
+}
+
+TEST_F(ObjectMap, IdentifiersAgreeingInSixteenCharactersShareAKey) {
+  const std::string first = "ABCDEFGHIJKLMNOP-first", second = "ABCDEFGHIJKLMNOP-second";
+  writeRecord({{"add-object", "nvl_box", first, true}, {"attribute", "name", "ONE", false},
+               {"add-object", "nvl_lanport", "X1", true}});
+  writeRecord({{"add-object", "nvl_box", second, true}, {"attribute", "name", "TWO", false},
+               {"add-object", "nvl_lanport", "Y1", true}});
+  // The second record is reachable only through its other key; reading it
+  // must leave the shared key to the first record.
+  EXPECT_EQ(getObjectFromMap("Y1"), ipx::kMapRecordRead);
+  ASSERT_NE(listed(second), nullptr);
+  EXPECT_EQ(listed(second)->slots[0].oldValue, "TWO");
+  oix_list.clear();
+  EXPECT_EQ(getObjectFromMap(second), ipx::kMapRecordRead);
+  ASSERT_NE(listed(first), nullptr);
+  EXPECT_EQ(listed(first)->slots[0].oldValue, "ONE");
+  EXPECT_EQ(listed(second), nullptr);
+  EXPECT_EQ(getObjectFromMap("X1"), ipx::kMapNoRecord);
+}
+
+TEST_F(ObjectMap, ClassThatTheTableDoesNotListStillLosesItsKeys) {
+  writeRecord({{"add-object", "nvl_printer", "P9", true}, {"attribute", "name", "lp", false},
+               {"add-object", "nvl_box", "B2", true}, {"attribute", "name", "BOX", false},
+               {"restore", "name", "odd", false}});
+  EXPECT_EQ(getObjectFromMap("P9"), ipx::kMapRecordRead);
+  ASSERT_EQ(oix_list.size(), 1u);
+  EXPECT_EQ(oix_list.front()->identifier, "B2");
+  EXPECT_EQ(oix_list.front()->slotsInUse, 1);
+  EXPECT_EQ(oix_list.front()->slots[0].oldValue, "BOX");
+  EXPECT_EQ(getObjectFromMap("B2"), ipx::kMapNoRecord);
+}
+
+TEST_F(ObjectMap, AbsentIdentifierChangesNothing) {
+  writeRecord(kBoxWithTwoPorts);
+  const std::vector<std::uint8_t> before = image().bytes();
+  EXPECT_EQ(getObjectFromMap("B7"), ipx::kMapNoRecord);
+  EXPECT_TRUE(oix_list.empty());
+  EXPECT_EQ(image().bytes(), before);
+}
+
+TEST_F(ObjectMap, NoOpenMapReadsNothingAndWritesNothing) {
+  closeObjectMap();
+  writeRecord(kBoxWithTwoPorts);
+  EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
+  EXPECT_TRUE(oix_list.empty());
+  EXPECT_EQ(FileImage::load(path_).endOfData(), 324);
+}
+
+TEST_F(ObjectMap, RecordWithLengthsPastItsBlockIsAnErrorNotACrash) {
+  struct Corruption {
+    const char *name;
+    std::int32_t at;  // offset from the record's data
+    std::int32_t value;
+  };
+  for (const Corruption &c : {Corruption{"count", 0, 0x7fffffff}, Corruption{"negative count", 0, -3},
+                              Corruption{"string length", 4, 5000}, Corruption{"negative length", 18, -1}}) {
+    SCOPED_TRACE(c.name);
+    writeRecord(kBoxWithTwoPorts);
+    std::int32_t record;
+    ASSERT_EQ(pmFile->tree->find("B1", &record), rw::Status::kOk);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(pmFile->file->read(record, &bytes), rw::Status::kOk);
+    rw::storeInt32(bytes.data() + c.at, c.value);
+    ASSERT_EQ(pmFile->file->write(record, bytes.data(), bytes.size()), rw::Status::kOk);
+    EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
+    EXPECT_TRUE(oix_list.empty());
+    closeObjectMap();
+    std::remove(path_.c_str());
+    ASSERT_TRUE(openObjectMap(path_));
+  }
+}
+
+TEST_F(ObjectMap, FileThatIsNotAMapIsRefused) {
+  closeObjectMap();
+  {
+    FILE *file = std::fopen(path_.c_str(), "wb");
+    std::fputs("not an object map at all, just some text", file);
+    std::fclose(file);
+  }
+  EXPECT_FALSE(openObjectMap(path_));
+  EXPECT_EQ(pmFile, nullptr);
+  EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The object map: per agent, the chains of objects it exported before, each
+// a record of triplets in a block file, reached from every object it starts
+// through a disk B-tree keyed by the first 16 characters of the object's
+// identifier. Reading a record consumes it; the run step writes it again.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "oix.h"
+#include "rw/block_file.h"
+#include "rw/disk_btree.h"
+
+// The open object map of the current job.
+struct ObjectMapFile {
+  std::unique_ptr<rw::BlockFile> file;
+  std::unique_ptr<rw::DiskBTree> tree;
+
+  // Opens the map at `path` for update, creating it when missing.
+  static rw::Status open(const std::string &path, std::unique_ptr<ObjectMapFile> *out);
+  ~ObjectMapFile();
+};
+
+// Null between jobs: every read then finds nothing and every write stores nothing.
+extern std::unique_ptr<ObjectMapFile> pmFile;
+
+// Opens `path` into pmFile (closing any map open before); false on failure.
+bool openObjectMap(const std::string &path);
+// Writes everything pending and closes pmFile.
+void closeObjectMap();
+
+// One triplet (statement, name, value) of a chain record.
+struct mapTriplet {
+  std::string statement, name, value;
+  // On disk: three lengths and the three texts.
+  std::int32_t size() const;
+};
+
+// One key of a record: the identifier of an object the record starts.
+struct key {
+  std::string text;
+  // Removes the key from `tree` when it leads to the record at `record`;
+  // a key that another record took first is left to that record.
+  rw::Status deleteKeys(rw::DiskBTree &tree, rw::Offset record) const;
+};
+
+// A chain record being built.
+class mapTriplets {
+ public:
+  // Appends a triplet; a non-null `objectKey` also becomes a key of the record.
+  void insert(const char *statement, const std::string &name, const std::string &value,
+              const char *objectKey = nullptr);
+  void insert(const std::string &statement, const std::string &name, const std::string &value,
+              const char *objectKey = nullptr);
+  // Stores the record and its keys into pmFile; does nothing without one.
+  void write();
+
+  const std::list<mapTriplet> &triplets() const { return triplets_; }
+  std::int32_t dataSize() const { return dataSize_; }
+
+ private:
+  rw::Status writeTripletsToMapFile(rw::Offset record);
+  void writeKeysToMapFile(rw::Offset record);
+
+  std::list<mapTriplet> triplets_;
+  std::list<key> keys_;
+  std::int32_t dataSize_ = 4;
+  std::int32_t count_ = 0;
+};
+
+// Reads and consumes the record that holds `identifier`: 0 when one was read,
+// 2 when no map is open, the identifier has no key, or the record is unreadable.
+int getObjectFromMap(const std::string &identifier);
+
+// The record in oix_list of an object met in a record being read (added as
+// "from-map" when it is not there yet); null when `aaa` has no object row
+// for the statement and class.
+oix *fromMapAddObject(const std::string &statement, const std::string &className, const std::string &identifier);
