@@ -16,7 +16,7 @@ class AddressIndexTest : public DatabaseFixture {
 
 TEST_F(AddressIndexTest, EmptyDatabaseGivesEmptyTrees) {
   auto index = indexed();
-  for (int kind = kIpAddress; kind <= kPhysicalAddress; ++kind)
+  for (int kind = kIpTree; kind <= kPhysicalTree; ++kind)
     EXPECT_EQ(index->getElementNameForIndex(kind, "127.0.28.1"), std::nullopt);
 }
 
@@ -31,13 +31,13 @@ TEST_F(AddressIndexTest, LookUpsByKindOfEveryGroup) {
     std::optional<std::string> owner;
   };
   const LookUp cases[] = {
-      {kIpAddress, "127.0.28.1", "router"},
-      {kIpAddress, "127.0.28.2", "router"},
-      {kIpxAddress, "0000A1B2:00A0C9000001", "router"},
-      {kPhysicalAddress, "00A0C9000001", "router"},
+      {kIpTree, "127.0.28.1", "router"},
+      {kIpTree, "127.0.28.2", "router"},
+      {kIpxTree, "0000A1B2:00A0C9000001", "router"},
+      {kPhysicalTree, "00A0C9000001", "router"},
       // The right address in the wrong tree, an unknown address, a bad kind.
-      {kIpxAddress, "127.0.28.1", std::nullopt},
-      {kIpAddress, "127.0.28.3", std::nullopt},
+      {kIpxTree, "127.0.28.1", std::nullopt},
+      {kIpTree, "127.0.28.3", std::nullopt},
       {3, "127.0.28.1", std::nullopt},
       {-1, "127.0.28.1", std::nullopt},
   };
@@ -45,23 +45,23 @@ TEST_F(AddressIndexTest, LookUpsByKindOfEveryGroup) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + c.address);
     EXPECT_EQ(index->getElementNameForIndex(c.kind, c.address), c.owner);
   }
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, nullptr), std::nullopt);
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, nullptr), std::nullopt);
 }
 
 TEST_F(AddressIndexTest, TheFirstElementIndexedOwnsAnAddress) {
   store("first", "component.IPX_PC", {{"IP_Address", "127.0.28.5"}});
   store("second", "component.IPX_PC", {{"IP_Address", "127.0.28.5"}, {"IP_Address1", "127.0.28.6"}});
   auto index = indexed();
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.5"), "first");
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.6"), "second");
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.5"), "first");
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.6"), "second");
   // Removing the second leaves the first one's key; its own keys go.
   index->extractAddresses("second", otkDB::kIndexRemove);
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.5"), "first");
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.6"), std::nullopt);
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.5"), "first");
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.6"), std::nullopt);
   // Once the owner is gone, the next element indexed with it owns it.
   index->extractAddresses("first", otkDB::kIndexRemove);
   index->extractAddresses("second", otkDB::kIndexInsert);
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.5"), "second");
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.5"), "second");
 }
 
 TEST_F(AddressIndexTest, PlaceholderAddressesAreNeverIndexed) {
@@ -75,10 +75,10 @@ TEST_F(AddressIndexTest, PlaceholderAddressesAreNeverIndexed) {
         {{"IPX_Address", "00000000000000000000"}, {"Physical_Address", "000000000000"},
          {"Physical_Address2", "0:0:0:0:0:0"}});
   auto index = indexed();
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.8"), "zeros");
-  EXPECT_EQ(index->getElementNameForIndex(kIpxAddress, "00000000000000000000"), std::nullopt);
-  EXPECT_EQ(index->getElementNameForIndex(kPhysicalAddress, "000000000000"), std::nullopt);
-  EXPECT_EQ(index->getElementNameForIndex(kPhysicalAddress, "0:0:0:0:0:0"), std::nullopt);
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.8"), "zeros");
+  EXPECT_EQ(index->getElementNameForIndex(kIpxTree, "00000000000000000000"), std::nullopt);
+  EXPECT_EQ(index->getElementNameForIndex(kPhysicalTree, "000000000000"), std::nullopt);
+  EXPECT_EQ(index->getElementNameForIndex(kPhysicalTree, "0:0:0:0:0:0"), std::nullopt);
 }
 
 TEST_F(AddressIndexTest, UnusableIndexFileStopsTheRunBeforeTheDatabase) {
@@ -95,7 +95,7 @@ TEST_F(AddressIndexTest, UnknownElementsAndModesChangeNothing) {
   index->extractAddresses("no-such-element", otkDB::kIndexRemove);
   index->extractAddresses("box", 3);
   index->extractAddresses(nullptr, otkDB::kIndexRemove);
-  EXPECT_EQ(index->getElementNameForIndex(kIpAddress, "127.0.28.9"), "box");
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, "127.0.28.9"), "box");
 }
 
 }  // namespace

@@ -325,7 +325,7 @@ TEST_F(OtkDbTest, AddPlacesIndexesAndReports) {
   StoredView kept = positionOf("fs-north", "Other-ipx-network");
   EXPECT_EQ(kept.x, 10);
   EXPECT_EQ(kept.y, 0);
-  EXPECT_EQ(db->getElementNameForIndex(kIpAddress, "127.0.28.10"), "fs-north");
+  EXPECT_EQ(db->getElementNameForIndex(kIpTree, "127.0.28.10"), "fs-north");
 }
 
 TEST_F(OtkDbTest, AddWithoutNameWritesNoLineAndNoIndexEntry) {
@@ -334,18 +334,18 @@ TEST_F(OtkDbTest, AddWithoutNameWritesNoLineAndNoIndexEntry) {
   ASSERT_EQ(otkdb_set_property(buf, "IP_Address", "127.0.28.20"), 1);
   ASSERT_EQ(db->add(buf), ipx::kDbSuccess);
   EXPECT_EQ(console.take(), "");
-  EXPECT_EQ(db->getElementNameForIndex(kIpAddress, "127.0.28.20"), std::nullopt);
+  EXPECT_EQ(db->getElementNameForIndex(kIpTree, "127.0.28.20"), std::nullopt);
 }
 
 TEST_F(OtkDbTest, DeleteTakesTheElementOutOfTheIndex) {
   store("gone", "component.IPX_PC", {{"IP_Address", "127.0.28.30"}});
   otkDB fresh(scratch.path("otk_index2.dat"));
   ASSERT_EQ(fresh.storeAndCreateIndex(), 1);
-  ASSERT_EQ(fresh.getElementNameForIndex(kIpAddress, "127.0.28.30"), "gone");
+  ASSERT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.30"), "gone");
   console.take();
   EXPECT_EQ(fresh.Delete("gone"), ipx::kDbSuccess);
   EXPECT_EQ(console.take(), "IPX Discover  : Deleted gone from OTK Database\n");
-  EXPECT_EQ(fresh.getElementNameForIndex(kIpAddress, "127.0.28.30"), std::nullopt);
+  EXPECT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.30"), std::nullopt);
   otkdb_buffer buf;
   EXPECT_EQ(otkdb_read("gone", buf), 0);
 }

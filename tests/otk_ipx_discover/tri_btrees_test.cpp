@@ -56,13 +56,13 @@ TEST(TriBTreesTest, ReopenFindsTheThreeTreesThroughTheStartBlock) {
     triBTrees trees(path, triBTrees::kCreateNew);
     std::optional<rw::Offset> record = trees.writeNameRecord("server-one");
     ASSERT_TRUE(record);
-    ASSERT_EQ(trees.tree(kIpxAddress).insert("0000A1B2:000000000001:0451", *record), rw::Status::kOk);
+    ASSERT_EQ(trees.tree(kIpxTree).insert("0000A1B2:000000000001:0451", *record), rw::Status::kOk);
   }
   triBTrees again(path, triBTrees::kReopen);
   ASSERT_EQ(again.usable(), 1);
   std::int32_t record = 0;
-  EXPECT_EQ(again.tree(kIpAddress).find("0000A1B2:000000000001:0451", &record), rw::Status::kNotFound);
-  ASSERT_EQ(again.tree(kIpxAddress).find("0000A1B2:000000000001:0451", &record), rw::Status::kOk);
+  EXPECT_EQ(again.tree(kIpTree).find("0000A1B2:000000000001:0451", &record), rw::Status::kNotFound);
+  ASSERT_EQ(again.tree(kIpxTree).find("0000A1B2:000000000001:0451", &record), rw::Status::kOk);
   EXPECT_EQ(again.readNameRecord(record), "server-one");
 }
 

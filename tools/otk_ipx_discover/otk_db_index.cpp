@@ -16,15 +16,15 @@ constexpr const char *kIndexedProperties[kIndexedAddresses] = {
     "IP_Address",       "IP_Address1",       "IP_Address2",
     "IPX_Address",      "IPX_Address1",      "IPX_Address2",
     "Physical_Address", "Physical_Address1", "Physical_Address2"};
-constexpr const char *kKindWords[kAddressKinds] = {"IP", "IPX", "Physical"};
+constexpr const char *kKindWords[kIndexTrees] = {"IP", "IPX", "Physical"};
 // Placeholders agents report for a missing address: they name no machine.
 constexpr const char *kZeroIpx = "00000000000000000000";
 constexpr const char *kZeroPhysical[] = {"000000000000", "0:0:0:0:0:0"};
 
 bool never_indexed(int kind, const char *address) {
   if (address == nullptr || *address == '\0') return true;
-  if (kind == kIpxAddress) return std::strcmp(address, kZeroIpx) == 0;
-  if (kind != kPhysicalAddress) return false;
+  if (kind == kIpxTree) return std::strcmp(address, kZeroIpx) == 0;
+  if (kind != kPhysicalTree) return false;
   for (const char *zero : kZeroPhysical)
     if (std::strcmp(address, zero) == 0) return true;
   return false;
@@ -103,7 +103,7 @@ void otkDB::deleteKeysInTree(const char *name, const char *const addresses[kInde
 }
 
 std::optional<std::string> otkDB::getElementNameForIndex(int kind, const char *address) {
-  if (kind < 0 || kind >= kAddressKinds || address == nullptr || !trees->usable())
+  if (kind < 0 || kind >= kIndexTrees || address == nullptr || !trees->usable())
     return std::nullopt;
   std::int32_t record = rw::kNoOffset;
   if (trees->tree(kind).find(address, &record) != rw::Status::kOk) return std::nullopt;

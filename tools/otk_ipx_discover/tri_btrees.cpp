@@ -58,10 +58,10 @@ bool triBTrees::openTree(int kind, rw::CreateMode mode, rw::Offset info) {
 bool triBTrees::createTrees() {
   rw::Offset offsetBlock = rw::kNoOffset;
   if (file_->allocate(kOffsetBlockBytes, &offsetBlock) != rw::Status::kOk) return false;
-  for (int kind = 0; kind < kAddressKinds; ++kind)
+  for (int kind = 0; kind < kIndexTrees; ++kind)
     if (!openTree(kind, rw::CreateMode::kCreate, rw::kNoOffset)) return false;
   std::uint8_t offsets[kOffsetBlockBytes];
-  for (int kind = 0; kind < kAddressKinds; ++kind) rw::storeInt32(offsets + 4 * kind, infoOffsets_[kind]);
+  for (int kind = 0; kind < kIndexTrees; ++kind) rw::storeInt32(offsets + 4 * kind, infoOffsets_[kind]);
   return file_->write(offsetBlock, offsets, sizeof offsets) == rw::Status::kOk;
 }
 
@@ -70,7 +70,7 @@ bool triBTrees::reopenTrees() {
   if (file_->startBlock() == rw::kNoOffset) return false;
   if (file_->read(file_->startBlock(), &offsets) != rw::Status::kOk) return false;
   if (offsets.size() < static_cast<std::size_t>(kOffsetBlockBytes)) return false;
-  for (int kind = 0; kind < kAddressKinds; ++kind)
+  for (int kind = 0; kind < kIndexTrees; ++kind)
     if (!openTree(kind, rw::CreateMode::kAutoCreate, rw::loadInt32(offsets.data() + 4 * kind)))
       return false;
   return true;

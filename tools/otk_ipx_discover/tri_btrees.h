@@ -11,8 +11,8 @@
 #include "rw/block_file.h"
 #include "rw/disk_btree.h"
 
-enum AddressKind { kIpAddress = 0, kIpxAddress = 1, kPhysicalAddress = 2 };
-inline constexpr int kAddressKinds = 3;
+enum IndexTree { kIpTree = 0, kIpxTree = 1, kPhysicalTree = 2 };
+inline constexpr int kIndexTrees = 3;
 
 class triBTrees {
  public:
@@ -42,9 +42,9 @@ class triBTrees {
   bool openTree(int kind, rw::CreateMode mode, rw::Offset info);
   void release();
 
-  std::int32_t infoOffsets_[kAddressKinds] = {rw::kNoOffset, rw::kNoOffset, rw::kNoOffset};
+  std::int32_t infoOffsets_[kIndexTrees] = {rw::kNoOffset, rw::kNoOffset, rw::kNoOffset};
   std::unique_ptr<rw::BlockFile> file_;
-  std::unique_ptr<rw::DiskBTree> trees_[kAddressKinds];
+  std::unique_ptr<rw::DiskBTree> trees_[kIndexTrees];
   int usable_ = 0;
 };
 
