@@ -6,6 +6,12 @@ namespace ipx::text {
 inline constexpr const char *kAddedToDatabase = "IPX Discover  : Added %s to OTK Database\n";
 inline constexpr const char *kDeletedFromDatabase = "IPX Discover  : Deleted %s from OTK Database\n";
 inline constexpr const char *kDeleteFailed = "IPX Discover  : Failed to delete %s from OTK Database\n";
+inline constexpr const char *kNoNameRefused =
+    "IPX Discover  : Not adding an object with no name to OTK Database\n";
+inline constexpr const char *kNameRefused =
+    "IPX Discover : Not adding an object with %s as name to OTK Database\n";
+inline constexpr const char *kAddFailedCopyKept =
+    "IPX Discover  : Failed to add %s to OTK Database, the stored copy is kept\n";
 inline constexpr const char *kIndexFileFailed =
     "IPX Discover  : Failed to open a temporary file in OTK Database directory\n";
 inline constexpr const char *kDatabaseOpenFailed = "IPX Discover  : Failed to open OTK Database\n";

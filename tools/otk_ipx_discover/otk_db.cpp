@@ -7,6 +7,7 @@
 #include "common/host_names.h"
 #include "console_line.h"
 #include "discovery_messages.h"
+#include "element_copy.h"
 #include "db_results.h"
 #include "global.h"
 #include "ipx_placement.h"
@@ -287,7 +288,10 @@ int otkDB::add(otkdb_buffer buf) {
   otkdb_lock(1, 0);
   setPosition(buf);
   setNetwareAgents(buf);
-  if (!otkdb_add(buf)) {
+  // The element is committed under its "Name".
+  otkdb_buffer named;
+  bool renamed = !name.empty() && CopyElementAs(buf, name.c_str(), named);
+  if (!otkdb_add(renamed ? named : buf)) {
     otkdb_unlock();
     UndoLatestFetch();
     return kDbFailure;
