@@ -45,7 +45,7 @@ TEST_F(AddressIndexTest, LookUpsByKindOfEveryGroup) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + c.address);
     EXPECT_EQ(index->getElementNameForIndex(c.kind, c.address), c.owner);
   }
-  EXPECT_EQ(index->getElementNameForIndex(kIpTree, nullptr), std::nullopt);
+  EXPECT_EQ(index->getElementNameForIndex(kIpTree, ""), std::nullopt);
 }
 
 TEST_F(AddressIndexTest, TheFirstElementIndexedOwnsAnAddress) {

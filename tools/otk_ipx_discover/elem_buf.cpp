@@ -26,7 +26,8 @@ constexpr TypeFlag kTypeFlags[] = {
 
 }  // namespace
 
-otkDB &runDB() { return *potkdb; }
+// The run sets potkdb to its otkDB; nothing else is ever put there.
+otkDB &runDB() { return static_cast<otkDB &>(*potkdb); }
 
 elemBuf::elemBuf() : buffer_(std::make_unique<char[]>(kBufferBytes)) {}
 

@@ -108,7 +108,9 @@ comment_line: COMMENT_START comment_text NL
   ;
 
 comment_text: %empty
-  | comment_text string_char
+  | comment_text LETTER | comment_text HEXLETTER | comment_text DIGIT | comment_text DIGIT2
+  | comment_text OCTET | comment_text HEXPAIR | comment_text PUNCT | comment_text DOT
+  | comment_text SP | comment_text TAB
   ;
 
 mark_line: MARK_START mark_digits NL
@@ -220,34 +222,66 @@ hex_type: IPX_NET_NUMBER_TYPE
   | OTHER_ADDR_TYPE
   ;
 
-name_char: LETTER | HEXLETTER | DIGIT | DIGIT2 | OCTET | HEXPAIR | PUNCT | DOT
+/* Each text form lists its tokens itself, so that a character costs one
+ * reduction: these forms carry almost every byte of a reply. */
+name_text: LETTER { $$.cell = textStart($1); }
+  | HEXLETTER { $$.cell = textStart($1); }
+  | DIGIT { $$.cell = textStart($1); }
+  | DIGIT2 { $$.cell = textStart($1); }
+  | OCTET { $$.cell = textStart($1); }
+  | HEXPAIR { $$.cell = textStart($1); }
+  | PUNCT { $$.cell = textStart($1); }
+  | DOT { $$.cell = textStart($1); }
+  | name_text LETTER { textAppend($1.cell, $2); $$ = $1; }
+  | name_text HEXLETTER { textAppend($1.cell, $2); $$ = $1; }
+  | name_text DIGIT { textAppend($1.cell, $2); $$ = $1; }
+  | name_text DIGIT2 { textAppend($1.cell, $2); $$ = $1; }
+  | name_text OCTET { textAppend($1.cell, $2); $$ = $1; }
+  | name_text HEXPAIR { textAppend($1.cell, $2); $$ = $1; }
+  | name_text PUNCT { textAppend($1.cell, $2); $$ = $1; }
+  | name_text DOT { textAppend($1.cell, $2); $$ = $1; }
   ;
 
-string_char: name_char
-  | SP
-  | TAB
+string_text: LETTER { $$.cell = textStart($1); }
+  | HEXLETTER { $$.cell = textStart($1); }
+  | DIGIT { $$.cell = textStart($1); }
+  | DIGIT2 { $$.cell = textStart($1); }
+  | OCTET { $$.cell = textStart($1); }
+  | HEXPAIR { $$.cell = textStart($1); }
+  | PUNCT { $$.cell = textStart($1); }
+  | DOT { $$.cell = textStart($1); }
+  | SP { $$.cell = textStart($1); }
+  | TAB { $$.cell = textStart($1); }
+  | string_text LETTER { textAppend($1.cell, $2); $$ = $1; }
+  | string_text HEXLETTER { textAppend($1.cell, $2); $$ = $1; }
+  | string_text DIGIT { textAppend($1.cell, $2); $$ = $1; }
+  | string_text DIGIT2 { textAppend($1.cell, $2); $$ = $1; }
+  | string_text OCTET { textAppend($1.cell, $2); $$ = $1; }
+  | string_text HEXPAIR { textAppend($1.cell, $2); $$ = $1; }
+  | string_text PUNCT { textAppend($1.cell, $2); $$ = $1; }
+  | string_text DOT { textAppend($1.cell, $2); $$ = $1; }
+  | string_text SP { textAppend($1.cell, $2); $$ = $1; }
+  | string_text TAB { textAppend($1.cell, $2); $$ = $1; }
   ;
 
-name_text: name_char { $$.cell = textStart($1); }
-  | name_text name_char { textAppend($1.cell, $2); $$ = $1; }
+number_text: DIGIT { $$.cell = textStart($1); }
+  | DIGIT2 { $$.cell = textStart($1); }
+  | OCTET { $$.cell = textStart($1); }
+  | number_text DIGIT { textAppend($1.cell, $2); $$ = $1; }
+  | number_text DIGIT2 { textAppend($1.cell, $2); $$ = $1; }
+  | number_text OCTET { textAppend($1.cell, $2); $$ = $1; }
   ;
 
-string_text: string_char { $$.cell = textStart($1); }
-  | string_text string_char { textAppend($1.cell, $2); $$ = $1; }
-  ;
-
-digits: DIGIT | DIGIT2 | OCTET
-  ;
-
-number_text: digits { $$.cell = textStart($1); }
-  | number_text digits { textAppend($1.cell, $2); $$ = $1; }
-  ;
-
-hex_char: DIGIT | HEXLETTER | DIGIT2 | HEXPAIR | OCTET
-  ;
-
-hex_text: hex_char { $$.cell = textStart($1); }
-  | hex_text hex_char { textAppend($1.cell, $2); $$ = $1; }
+hex_text: DIGIT { $$.cell = textStart($1); }
+  | HEXLETTER { $$.cell = textStart($1); }
+  | DIGIT2 { $$.cell = textStart($1); }
+  | HEXPAIR { $$.cell = textStart($1); }
+  | OCTET { $$.cell = textStart($1); }
+  | hex_text DIGIT { textAppend($1.cell, $2); $$ = $1; }
+  | hex_text HEXLETTER { textAppend($1.cell, $2); $$ = $1; }
+  | hex_text DIGIT2 { textAppend($1.cell, $2); $$ = $1; }
+  | hex_text HEXPAIR { textAppend($1.cell, $2); $$ = $1; }
+  | hex_text OCTET { textAppend($1.cell, $2); $$ = $1; }
   ;
 
 octet_text: DIGIT | DIGIT2 | OCTET

@@ -131,8 +131,10 @@ static_assert(kTable.count == numEntriesInaaa, "every row of the export schema i
 // Look-ups by the columns that the intake compares; the first row of a key wins.
 using RowIndex = std::unordered_map<std::string, const ExportSchemaRow *>;
 
-std::string keyOf(std::initializer_list<std::string_view> columns) {
-  std::string key;
+// Look-ups build their key in one reused buffer, so that they allocate nothing.
+const std::string &keyOf(std::initializer_list<std::string_view> columns) {
+  static std::string key;
+  key.clear();
   for (std::string_view column : columns) {
     key.append(column);
     key.push_back('\0');

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace ipx_export {
 
@@ -19,14 +21,40 @@ struct Symbol {
   const char *word;
 };
 
+struct Cell {
+  std::size_t length;
+  char text[kCellSize + 1];
+};
+
+// The cells of the line in hand; the first `cellsInUse` are taken.
+extern std::vector<Cell> pool;
+extern std::size_t cellsInUse;
+
+// Appends what fits; a text that is full keeps its first 299 characters.
+inline void append(Cell &cell, const char *chars, std::size_t length) {
+  const std::size_t room = kMaxTextLength - cell.length;
+  if (length > room) length = room;
+  std::memcpy(cell.text + cell.length, chars, length);
+  cell.length += length;
+}
+
 // A new text holding the token's characters; returns its cell.
-int textStart(const Symbol &token);
-// Appends the token's characters; a text that is full keeps its first 299.
-void textAppend(int cell, const Symbol &token);
-void textAppendText(int cell, int other);
+inline int textStart(const Symbol &token) {
+  if (cellsInUse == pool.size()) pool.emplace_back();
+  Cell &cell = pool[cellsInUse];
+  cell.length = 0;
+  append(cell, token.chars, token.length);
+  return static_cast<int>(cellsInUse++);
+}
+
+inline void textAppend(int cell, const Symbol &token) { append(pool[cell], token.chars, token.length); }
+
+inline void textAppendText(int cell, int other) { append(pool[cell], pool[other].text, pool[other].length); }
+
 // The text followed by a line feed (as the actions receive it) and a NUL.
 const char *textOf(int cell);
+
 // Empties the pool: no text started before stays valid.
-void textReset();
+inline void textReset() { cellsInUse = 0; }
 
 }  // namespace ipx_export

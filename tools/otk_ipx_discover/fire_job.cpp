@@ -55,7 +55,7 @@ bool run_export(const GeneralId &agent, const std::string &directory, const std:
   if (!openObjectMap(map_path)) return false;
   handles.database = std::make_unique<otkDB>(directory + kIndexFileName);
   potkdb = handles.database.get();
-  if (!potkdb->storeAndCreateIndex()) return false;
+  if (!handles.database->storeAndCreateIndex()) return false;
   startIpxParser(agent.ip, agent.stamp, (directory + kReplyFileName).c_str());
   return true;
 }

@@ -18,8 +18,6 @@ using ipx::kDbAnotherFollows;
 using ipx::kDbFailure;
 using ipx::kDbSuccess;
 
-otkDB *potkdb = nullptr;
-
 namespace {
 
 constexpr const char *kIndexFileName = "otk_index.dat";

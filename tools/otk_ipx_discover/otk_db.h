@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "element_name_index.h"
 #include "otkdb.h"
 #include "otkdb_handles.h"
 #include "tri_btrees.h"
@@ -38,7 +39,7 @@ inline constexpr const char *kNetwareAgents[5] = {
     "NetWare-Server-Trend-MIB",
 };
 
-class otkDB {
+class otkDB : public ElementNameIndex {
  public:
   enum indexMode { kIndexInsert = 1, kIndexRemove = 2 };
 
@@ -74,7 +75,7 @@ class otkDB {
   void extractAddresses(const char *name, int mode);
   void insertKeysInTree(const char *name, const char *const addresses[9]);
   void deleteKeysInTree(const char *name, const char *const addresses[9]);
-  std::optional<std::string> getElementNameForIndex(int kind, const char *address);
+  std::optional<std::string> getElementNameForIndex(int kind, const std::string &address) override;
   void DuplicateAddress(const char *address, const char *kind_word, const char *new_name,
                         const char *owner_name);
 
@@ -89,9 +90,6 @@ class otkDB {
   NameList enumList;
   char **enumCursor = nullptr;
 };
-
-// The process's database access object while a run is in progress.
-extern otkDB *potkdb;
 
 // The colour name of an element type from the icon colour map, "BLACK" when
 // the type is not listed; `color_name` holds at least 30 bytes. Always 1.

@@ -102,8 +102,8 @@ void otkDB::deleteKeysInTree(const char *name, const char *const addresses[kInde
   if (own_record) trees->freeNameRecord(*own_record);
 }
 
-std::optional<std::string> otkDB::getElementNameForIndex(int kind, const char *address) {
-  if (kind < 0 || kind >= kIndexTrees || address == nullptr || !trees->usable())
+std::optional<std::string> otkDB::getElementNameForIndex(int kind, const std::string &address) {
+  if (kind < 0 || kind >= kIndexTrees || !trees->usable())
     return std::nullopt;
   std::int32_t record = rw::kNoOffset;
   if (trees->tree(kind).find(address, &record) != rw::Status::kOk) return std::nullopt;

@@ -1,5 +1,6 @@
 // The actions of the export grammar: each statement and attribute value of
 // the reply becomes part of an object record in oix_list.
+#include <cstring>
 #include <string>
 
 #include "export_actions.h"
@@ -11,12 +12,7 @@ std::unique_ptr<oix> cur_oix;
 namespace {
 
 // A text as the grammar passes it, cut at its line end.
-std::string cut(const char *text) {
-  std::string value(text);
-  value.resize(value.find('\n') == std::string::npos ? value.size() : value.find('\n'));
-  value.resize(value.find('\r') == std::string::npos ? value.size() : value.find('\r'));
-  return value;
-}
+std::string cut(const char *text) { return std::string(text, std::strcspn(text, "\n\r")); }
 
 // The record of `identifier` taken out of oix_list, or a new one.
 std::unique_ptr<oix> takeOrCreate(const std::string &identifier, const char *className, const char *statement,
