@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "boxnode.h"
+#include "element_name_index.h"
 #include "export_actions.h"
 #include "membernodes.h"
 
@@ -233,6 +234,15 @@ extern "C" int process(void) {
   makeNetworkTuples(node_list);
   makeBoxTuples(old_node_list);
   makeNetworkTuples(old_node_list);
+  // Outside a run (no database access object) the step ends with the map.
+  if (potkdb != nullptr) writeStepElements();
+  oix_list.clear();
+  node_list.clear();
+  old_node_list.clear();
+  return 0;
+}
+
+void writeStepElements() {
   makeDoubleNodesFromWorld(network_doublenode_list, node_list, old_node_list, "nvl_world",
                            nxis2otkview_IPX_networkTable, kNetworkViewTableRows);
   makeDoubleNodesFromNetwork(subnet_doublenode_list, node_list, old_node_list, "nvl_network",
@@ -249,8 +259,4 @@ extern "C" int process(void) {
                        nullptr, 0);
   writeDoubleNodesFrom(box_doublenode_list, "nvl_box", otkCommonComponentPropertiesTable,
                        kComponentTableRows, precedenceRulesTable, kPrecedenceRuleCount);
-  oix_list.clear();
-  node_list.clear();
-  old_node_list.clear();
-  return 0;
 }

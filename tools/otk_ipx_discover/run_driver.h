@@ -26,5 +26,8 @@ void ifChildThenStoreAsTriplets(const oix &object, const oix &box, mapTriplets &
 void ifChildThenStoreAsTripletsAsOld(const oix &object, const oix &box, mapTriplets &record);
 void assembleAndProcessAsElement(const oix &object, std::size_t objectCount);
 void assembleAndProcessAsOldElement(const oix &object, std::size_t objectCount);
+// Pairs the step's old and new nodes per family and writes each family's
+// elements, views and buses before the components that refer to them.
+void writeStepElements();
 // Builds the record's nodes into `list`.
 void createChain(const mapTriplets &record, NodeList &list);
