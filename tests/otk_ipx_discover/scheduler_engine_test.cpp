@@ -61,6 +61,8 @@ int register_start(_SchedulerEngine &engine, const char *name, const char *date,
                                kStartJobFlag);
 }
 
+int period_of(const ScheduledJob &job) { return job.period.hour * 60 + job.period.minute; }
+
 std::vector<std::string> job_names(const _SchedulerEngine &engine) {
   std::vector<std::string> names;
   for (const auto &job : engine.jobs) names.push_back(job->gid.name);
@@ -215,6 +217,43 @@ TEST(SchedulerEngineTest, FailureCountGrowsAndSurvivesReArming) {
   register_start(engine, "agent", "1/31/96", "13:00", "1:00");
   for (int i = 0; i < 3; ++i) DispatchJobAtScheduler(&engine);
   EXPECT_EQ(engine.jobs.front()->gid.failures, 2);
+}
+
+TEST(SchedulerEngineTest, ServerRecordsGiveStartAndStopJobs) {
+  struct RecordCase {
+    const char *what;
+    const char *start_date, *start_time, *stop_date, *stop_time;
+    std::vector<std::string> jobs;  // agent:operation in list order
+  };
+  const RecordCase cases[] = {
+      {"start and stop", "1/31/96", "13:00", "2/1/96", "8:00", {"FS1:load", "FS1:"}},
+      {"start only", "1/31/96", "13:00", "", "", {"FS1:load"}},
+      {"stop date without stop time", "1/31/96", "13:00", "2/1/96", "", {"FS1:load"}},
+      {"no start time", "1/31/96", "", "2/1/96", "8:00", {"FS1:"}},
+      {"day before month", "31/1/96", "13:00", "", "", {}},
+  };
+  for (const RecordCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWorld world;
+    _SchedulerEngine engine(world.services());
+    Server server{};
+    std::snprintf(server.name, sizeof server.name, "FS1");
+    std::snprintf(server.ip, sizeof server.ip, "127.0.28.2");
+    std::snprintf(server.passwd, sizeof server.passwd, "pw");
+    std::snprintf(server.startDate, sizeof server.startDate, "%s", c.start_date);
+    std::snprintf(server.startTime, sizeof server.startTime, "%s", c.start_time);
+    std::snprintf(server.stopDate, sizeof server.stopDate, "%s", c.stop_date);
+    std::snprintf(server.stopTime, sizeof server.stopTime, "%s", c.stop_time);
+    std::snprintf(server.period, sizeof server.period, "1:00");
+    DoSchedulerRegistrations(&engine, server);
+    std::vector<std::string> jobs;
+    for (const auto &job : engine.jobs) {
+      jobs.push_back(std::string(job->gid.name) + ":" + job->gid.op);
+      EXPECT_STREQ(job->gid.passwd, "pw");
+      EXPECT_EQ(job->isStartJob() ? period_of(*job) : 0, job->isStartJob() ? 60 : 0);
+    }
+    EXPECT_EQ(jobs, c.jobs);
+  }
 }
 
 // The real timer: a job whose time has passed fires about two seconds after
