@@ -2,6 +2,7 @@
 // on generated exports, and the memory it needs: run on a 5 MB and a 50 MB
 // export, the peak resident size should not grow with the export.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,10 +54,13 @@ long peakResidentKilobytes() {
 void measure(long megabytes) {
   const std::string path = writeExport(megabytes * static_cast<long>(kMegabyte));
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t startCpu = std::clock();
   startIpxParser("127.0.22.1", "42", path.c_str());
+  const double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("export of %ld MB: %.3f s, %.1f MB/s, peak resident %ld kB\n", megabytes, seconds,
-              megabytes / seconds, peakResidentKilobytes());
+  // On a shared machine the processor time is the steadier figure.
+  std::printf("export of %ld MB: %.3f s (%.1f MB/s), %.3f s of processor time (%.1f MB/s), peak resident %ld kB\n",
+              megabytes, seconds, megabytes / seconds, cpuSeconds, megabytes / cpuSeconds, peakResidentKilobytes());
   std::remove(path.c_str());
 }
 

@@ -16,7 +16,8 @@ void record(const char *action, std::initializer_list<const char *> texts) {
   std::string entry = std::string(action) + "(";
   bool first = true;
   for (const char *text : texts) {
-    entry += (first ? "" : ",") + shown(text);
+    if (!first) entry += ",";
+    entry += shown(text);
     first = false;
   }
   actionTrace.push_back(entry + ")");

@@ -3,6 +3,7 @@
 // recovered from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -144,6 +145,35 @@ const ParseCase kParseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, GrammarTrace, testing::ValuesIn(kParseCases));
+
+std::string sampleText(const std::string &name) {
+  FILE *file = std::fopen((OTK_SOURCE_DIR "/testing/export_samples/" + name).c_str(), "rb");
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+TEST(Grammar, ReadsTheSampleExportsAsTheyAreMeant) {
+  struct Sample {
+    const char *name;
+    int result;
+    long steps;
+    std::string errors;
+  };
+  for (const Sample &sample : {Sample{"network_load.exp", 0, 14, ""}, Sample{"network_update.exp", 0, 4, ""},
+                               Sample{"broken_lines.exp", 0, 1,
+                                      "syntax error token = 297\nsyntax error token = 265\n"
+                                      "syntax error token = 269\nsyntax error token = 265\n"
+                                      "syntax error token = 258\n"},
+                               Sample{"broken_header.exp", 1, 0, "syntax error token = 297\n"}}) {
+    SCOPED_TRACE(sample.name);
+    const Parsed parsed = parse(sampleText(sample.name));
+    EXPECT_EQ(parsed.result, sample.result);
+    EXPECT_EQ(parsed.errors, sample.errors);
+    EXPECT_EQ(std::count(actionTrace.begin(), actionTrace.end(), "process()"), sample.steps);
+  }
+}
 
 TEST(Grammar, CutsTextsLongerThanTheirCell) {
   const std::string longValue(400, 'x');

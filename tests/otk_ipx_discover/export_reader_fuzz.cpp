@@ -10,6 +10,9 @@
 #include "statement_intake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // The characters the scanner drops are shown on standard output: not wanted here.
+  static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+  (void)quiet;
   std::vector<char> bytes(data, data + size);
   bytes.push_back('\0');  // room for an empty reply; the NUL ends the input anyway
   FILE *stream = fmemopen(bytes.data(), size == 0 ? 1 : size, "r");

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string path = "/tmp/otk_object_map_fuzz_" + std::to_string(getpid()) + ".dat";
   FILE *file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
+  if (size > 0) std::fwrite(data, 1, size, file);
   std::fclose(file);
   if (openObjectMap(path)) {
     for (const char *id : {"B1", "L1", "L2", "ABCDEFGHIJKLMNOP"}) getObjectFromMap(id);

@@ -11,6 +11,7 @@ namespace {
 constexpr std::int32_t kFirstBlock = 280;
 constexpr std::int32_t kFreeNodeBytes = 268;
 constexpr int kMostRingNodes = 100000;
+constexpr std::int64_t kSmallestRemainder = 8;
 
 }  // namespace
 
@@ -101,23 +102,36 @@ void FileImage::walk(std::int32_t data, int depth, bool isRoot, const TreeShape 
   }
 }
 
-void FileImage::checkSpace(const std::vector<std::int32_t> &otherBlocks, const std::vector<TreeImage> &trees) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> spans;  // start, end
-  auto blockSpan = [&](std::int32_t block) { spans.emplace_back(block, std::int64_t{block} + word(block)); };
+void FileImage::checkSpace(const std::vector<std::int32_t> &otherBlocks, const std::vector<TreeImage> &trees,
+                           bool complete) {
+  struct Span {
+    std::int64_t start, end;
+    bool ringNode;
+    bool operator<(const Span &other) const { return start < other.start; }
+  };
+  std::vector<Span> spans;
+  auto blockSpan = [&](std::int32_t block) { spans.push_back({block, std::int64_t{block} + word(block), false}); };
   for (const FreeNodeImage &node : ring_) {
-    if (node.at != 12) spans.emplace_back(node.at, node.at + kFreeNodeBytes);
-    for (const auto &[offset, size] : node.entries) spans.emplace_back(offset, std::int64_t{offset} + size);
+    if (node.at != 12) spans.push_back({node.at, node.at + kFreeNodeBytes, true});
+    for (const auto &[offset, size] : node.entries) spans.push_back({offset, std::int64_t{offset} + size, false});
   }
   for (const TreeImage &tree : trees)
     for (std::int32_t block : tree.nodeBlocks) blockSpan(block);
   for (std::int32_t block : otherBlocks) blockSpan(block);
   std::sort(spans.begin(), spans.end());
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    if (spans[i].first < kFirstBlock || spans[i].second > endOfData() || spans[i].second <= spans[i].first)
-      problem("block outside the data: " + std::to_string(spans[i].first) + ".." + std::to_string(spans[i].second));
-    if (i > 0 && spans[i].first < spans[i - 1].second)
-      problem("blocks overlap at " + std::to_string(spans[i].first));
+  std::int64_t reached = kFirstBlock;
+  bool afterRingNode = false;
+  for (const Span &span : spans) {
+    if (span.start < kFirstBlock || span.end > endOfData() || span.end <= span.start)
+      problem("block outside the data: " + std::to_string(span.start) + ".." + std::to_string(span.end));
+    if (span.start < reached) problem("blocks overlap at " + std::to_string(span.start));
+    const std::int64_t slack = afterRingNode ? kSmallestRemainder : 1;
+    if (complete && span.start >= reached + slack) problem("space nobody owns at " + std::to_string(reached));
+    reached = std::max(reached, span.end);
+    afterRingNode = span.ringNode;
   }
+  if (complete && endOfData() >= reached + (afterRingNode ? kSmallestRemainder : 1))
+    problem("space nobody owns at " + std::to_string(reached));
 }
 
 Bytes &Bytes::word(std::int32_t value) {

@@ -54,8 +54,11 @@ class FileImage {
   TreeImage tree(std::int32_t info, const TreeShape &shape);
   // No two of the ring's entries, its node blocks, the given trees' node
   // blocks and the given other blocks (offsets of size words) overlap, and
-  // all lie in [280, end of data).
-  void checkSpace(const std::vector<std::int32_t> &otherBlocks, const std::vector<TreeImage> &trees);
+  // all lie in [280, end of data). When the blocks given are all the file
+  // holds, `complete` also finds space that nothing owns (a leak); only a
+  // node block cut whole from a slightly larger entry may leave a few bytes.
+  void checkSpace(const std::vector<std::int32_t> &otherBlocks, const std::vector<TreeImage> &trees,
+                  bool complete = false);
 
  private:
   void problem(const std::string &text) { problems_ += text + "\n"; }

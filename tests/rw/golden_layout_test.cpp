@@ -115,7 +115,7 @@ TEST(GoldenLayout, BoxWithTwoLanportsIsStoredAndConsumed) {
   // The tests' own reader sees the same tree.
   rwtest::TreeImage tree = stored.tree(284, {16, 10, 10});
   stored.ring();
-  stored.checkSpace({280, 324}, {tree});
+  stored.checkSpace({280, 324}, {tree}, true);
   EXPECT_EQ(stored.problems(), "");
   ASSERT_EQ(tree.keys.size(), 3u);
   EXPECT_EQ(tree.nodeBlocks, std::vector<std::int32_t>{556});
@@ -136,7 +136,8 @@ TEST(GoldenLayout, BoxWithTwoLanportsIsStoredAndConsumed) {
     ASSERT_TRUE(parseRecord(bytes, &back));
     ASSERT_EQ(back.size(), kBoxRecord.size());
     for (const Triplet &t : back) {
-      if (t.statement == "add-object") EXPECT_EQ(map->remove(t.value), rw::Status::kOk) << t.value;
+      if (t.statement != "add-object") continue;
+      EXPECT_EQ(map->remove(t.value), rw::Status::kOk) << t.value;
     }
     EXPECT_EQ(map->root(), rw::kNoOffset);
     EXPECT_EQ(file->endOfData(), 556);

@@ -23,7 +23,9 @@ struct Symbol {
 
 struct Cell {
   std::size_t length;
-  char text[kCellSize + 1];
+  // Room for the line feed and NUL of textOf, and for a token's three
+  // characters copied whole past a full text.
+  char text[kCellSize + 3];
 };
 
 // The cells of the line in hand; the first `cellsInUse` are taken.
@@ -38,16 +40,24 @@ inline void append(Cell &cell, const char *chars, std::size_t length) {
   cell.length += length;
 }
 
+// A token's characters, the commonest append: all three copied, the length
+// counting those that fit.
+inline void appendToken(Cell &cell, const Symbol &token) {
+  std::memcpy(cell.text + cell.length, token.chars, sizeof token.chars);
+  const std::size_t room = kMaxTextLength - cell.length;
+  cell.length += token.length < room ? token.length : room;
+}
+
 // A new text holding the token's characters; returns its cell.
 inline int textStart(const Symbol &token) {
   if (cellsInUse == pool.size()) pool.emplace_back();
   Cell &cell = pool[cellsInUse];
   cell.length = 0;
-  append(cell, token.chars, token.length);
+  appendToken(cell, token);
   return static_cast<int>(cellsInUse++);
 }
 
-inline void textAppend(int cell, const Symbol &token) { append(pool[cell], token.chars, token.length); }
+inline void textAppend(int cell, const Symbol &token) { appendToken(pool[cell], token); }
 
 inline void textAppendText(int cell, int other) { append(pool[cell], pool[other].text, pool[other].length); }
 

@@ -10,13 +10,6 @@
 #include "common/catalog.h"
 #include "messages.h"
 
-bool copyServerField(char *field, std::size_t width, const char *text) {
-  const std::size_t length = std::strlen(text);
-  if (length >= width) return false;
-  std::memcpy(field, text, length + 1);
-  return true;
-}
-
 namespace {
 
 constexpr int kLoudestAnnouncedLevel = 2;
