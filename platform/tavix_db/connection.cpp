@@ -47,12 +47,9 @@ constexpr const char *kStatements[] = {
     "BEGIN",
     "COMMIT",
     "ROLLBACK",
-    "SAVEPOINT otkdb_call",
-    "RELEASE otkdb_call",
-    "ROLLBACK TO otkdb_call",
     "SELECT id, type, red, green, blue FROM elements WHERE name = ?",
     "INSERT INTO elements (name, type, red, green, blue) VALUES (?, ?, ?, ?, ?)",
-    "UPDATE elements SET type = ?, red = ?, green = ?, blue = ? WHERE id = ?",
+    "UPDATE elements SET type = ?, red = ?, green = ?, blue = ? WHERE name = ? RETURNING id",
     "DELETE FROM elements WHERE id = ?",
     "INSERT INTO properties (element, place, name, value) VALUES (?, ?, ?, ?)",
     "SELECT name, value FROM properties WHERE element = ? ORDER BY place",
@@ -68,14 +65,23 @@ constexpr const char *kStatements[] = {
     "DELETE FROM connections WHERE element = ?",
     "INSERT INTO changes (name, kind) VALUES (?, ?)",
     "SELECT name FROM elements ORDER BY id",
-    "SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? "
-    "ORDER BY e.id",
+    ("SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? "
+     "ORDER BY e.id"),
     "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
     "SELECT ifnull(max(sequence), 0) FROM changes",
 };
 static_assert(std::size(kStatements) == static_cast<std::size_t>(Sql::Count));
 
+bool has_schema(sqlite3 *db) {
+  Statement probe(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'changes'");
+  StatementUse use(probe);
+  return probe.prepared() && use.step() == SQLITE_ROW;
+}
+
+// Opening a database that is there takes no write lock, so it never waits
+// for another process's batch.
 bool create_schema(sqlite3 *db) {
+  if (has_schema(db)) return true;
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   bool created = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
   if (created) {

@@ -19,9 +19,6 @@ enum class Sql {
   BeginRead,
   Commit,
   Rollback,
-  Savepoint,
-  Release,
-  RollbackToSavepoint,
   FindElement,
   InsertElement,
   UpdateElement,
@@ -68,6 +65,8 @@ class Connection {
   sqlite3_int64 last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
   // True when no transaction is open (a failed statement may end one).
   bool in_autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
+  // Rows written through this connection so far.
+  long long total_changes() const { return sqlite3_total_changes64(db_); }
 
   int lock_depth() const { return lock_depth_; }
   void set_lock_depth(int depth) { lock_depth_ = depth; }

@@ -23,8 +23,7 @@ const char *environment(const char *name) {
   return value && *value ? value : nullptr;
 }
 
-
-// Stores the buffer as a new element (no id) or over the stored one.
+// Stores the buffer as a new element, or over the stored one of its name.
 int store(char *buf, bool adding) {
   Connection *connection = Connection::current();
   if (!connection) return fail(OTKDB_ERR_NOT_OPEN);
@@ -34,12 +33,10 @@ int store(char *buf, bool adding) {
   otkdb::WriteScope scope(*connection);
   if (!scope.begun())
     return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
-  std::optional<sqlite3_int64> id = otkdb::find_element(*connection, element.name());
-  if (adding && id) return fail(OTKDB_ERR_EXISTS);
-  if (!adding && !id) return fail(OTKDB_ERR_NOT_FOUND);
-  if (id && !otkdb::delete_entries(*connection, *id)) return fail(OTKDB_ERR_STORAGE);
-  if (!otkdb::store_element(*connection, element, id) ||
-      !otkdb::record_change(*connection, element.name(),
+  int error = adding ? otkdb::insert_element(*connection, element)
+                     : otkdb::replace_element(*connection, element);
+  if (error != OTKDB_ERR_NONE) return fail(error);
+  if (!otkdb::record_change(*connection, element.name(),
                             adding ? OTKDB_CHANGE_CREATED : OTKDB_CHANGE_CHANGED) ||
       !scope.commit())
     return fail(OTKDB_ERR_STORAGE);

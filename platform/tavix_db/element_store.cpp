@@ -132,25 +132,43 @@ bool load_element(Connection &connection, const char *name, char *buf) {
   return true;
 }
 
-bool store_element(Connection &connection, const ElementBuffer &element,
-                   std::optional<sqlite3_int64> id) {
-  if (id) {
+namespace {
+
+int store_entries(Connection &connection, sqlite3_int64 id, const ElementBuffer &element) {
+  long long place = 0;
+  for (const Entry &entry : element.all_entries())
+    if (!store_entry(connection, id, place++, entry)) return OTKDB_ERR_STORAGE;
+  return OTKDB_ERR_NONE;
+}
+
+}  // namespace
+
+int insert_element(Connection &connection, const ElementBuffer &element) {
+  StatementUse use(connection.statement(Sql::InsertElement));
+  use.bind(element.name());
+  bind_type(use, element);
+  bind_colour(use, element);
+  int step = use.step();
+  if (step == SQLITE_CONSTRAINT) return OTKDB_ERR_EXISTS;
+  if (step != SQLITE_DONE) return OTKDB_ERR_STORAGE;
+  return store_entries(connection, connection.last_insert_id(), element);
+}
+
+int replace_element(Connection &connection, const ElementBuffer &element) {
+  sqlite3_int64 id;
+  {
     StatementUse use(connection.statement(Sql::UpdateElement));
     bind_type(use, element);
     bind_colour(use, element);
-    if (!use.bind(*id).run()) return false;
-  } else {
-    StatementUse use(connection.statement(Sql::InsertElement));
     use.bind(element.name());
-    bind_type(use, element);
-    bind_colour(use, element);
-    if (!use.run()) return false;
-    id = connection.last_insert_id();
+    int step = use.step();
+    if (step == SQLITE_DONE) return OTKDB_ERR_NOT_FOUND;
+    if (step != SQLITE_ROW) return OTKDB_ERR_STORAGE;
+    id = use.integer(0);
+    if (use.step() != SQLITE_DONE) return OTKDB_ERR_STORAGE;
   }
-  long long place = 0;
-  for (const Entry &entry : element.all_entries())
-    if (!store_entry(connection, *id, place++, entry)) return false;
-  return true;
+  if (!delete_entries(connection, id)) return OTKDB_ERR_STORAGE;
+  return store_entries(connection, id, element);
 }
 
 bool delete_entries(Connection &connection, sqlite3_int64 id) {

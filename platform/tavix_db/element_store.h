@@ -15,10 +15,13 @@ std::optional<sqlite3_int64> find_element(Connection &connection, const char *na
 // not fit (otk_error says which).
 bool load_element(Connection &connection, const char *name, char *buf);
 
-// Writes the element's own row values and every entry as new rows of the
-// element id; with an id given the element row is updated instead.
-bool store_element(Connection &connection, const ElementBuffer &element,
-                   std::optional<sqlite3_int64> id);
+// Stores the element as a new one; OTKDB_ERR_NONE, or the error
+// (OTKDB_ERR_EXISTS when the name is taken).
+int insert_element(Connection &connection, const ElementBuffer &element);
+
+// Stores the element over the one of its name, which keeps its place in
+// the order of addition; OTKDB_ERR_NONE or the error.
+int replace_element(Connection &connection, const ElementBuffer &element);
 
 // Takes away the rows of an element's entries (not its own row).
 bool delete_entries(Connection &connection, sqlite3_int64 id);

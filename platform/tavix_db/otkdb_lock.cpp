@@ -13,27 +13,27 @@ using otkdb::Sql;
 namespace otkdb {
 
 WriteScope::WriteScope(Connection &connection)
-    : connection_(connection), nested_(connection.lock_depth() > 0) {
+    : connection_(connection),
+      nested_(connection.lock_depth() > 0),
+      changes_before_(connection.total_changes()) {
   // A batch whose transaction a storage failure ended takes no more calls.
   bool batch_lost = nested_ && connection_.in_autocommit();
-  begin_result_ = batch_lost ? SQLITE_ABORT
-                             : connection_.execute(nested_ ? Sql::Savepoint : Sql::Begin);
+  begin_result_ = batch_lost ? SQLITE_ABORT : nested_ ? SQLITE_OK : connection_.execute(Sql::Begin);
   begun_ = begin_result_ == SQLITE_OK;
 }
 
 bool WriteScope::commit() {
-  finished_ = connection_.execute(nested_ ? Sql::Release : Sql::Commit) == SQLITE_OK;
+  finished_ = nested_ || connection_.execute(Sql::Commit) == SQLITE_OK;
   return finished_;
 }
 
+// A call refused before it wrote anything leaves a batch as it was; one that
+// failed half-way (a storage failure) takes the whole batch with it, which
+// the outermost unlock then reports, rather than leave half an element.
 WriteScope::~WriteScope() {
   if (!begun_ || finished_) return;
-  if (!nested_) {
-    connection_.execute(Sql::Rollback);
-    return;
-  }
-  connection_.execute(Sql::RollbackToSavepoint);
-  connection_.execute(Sql::Release);
+  if (nested_ && connection_.total_changes() == changes_before_) return;
+  connection_.execute(Sql::Rollback);
 }
 
 ReadScope::ReadScope(Connection &connection)

@@ -28,7 +28,7 @@ StatementUse &StatementUse::bind(std::string_view bytes) {
   static const char empty = 0;
   const char *data = bytes.empty() ? &empty : bytes.data();
   bound_ = bound_ && sqlite3_bind_blob(stmt_, next_++, data, static_cast<int>(bytes.size()),
-                                       SQLITE_TRANSIENT) == SQLITE_OK;
+                                       SQLITE_STATIC) == SQLITE_OK;
   return *this;
 }
 

@@ -35,6 +35,7 @@ class StatementUse {
   ~StatementUse();
 
   // Texts go in as blobs: names of any byte content come back exactly.
+  // The bytes are not copied: they must stay until the use ends.
   StatementUse &bind(std::string_view bytes);
   StatementUse &bind(long long value);
   StatementUse &bind_null();

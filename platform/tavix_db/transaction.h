@@ -1,6 +1,5 @@
 // Transactions of single calls: a call made outside the lock is its own
-// transaction; inside the lock it is a savepoint of the lock's transaction,
-// so a failing call takes back only its own rows.
+// transaction; inside the lock it is part of the lock's transaction.
 #pragma once
 
 #include "connection.h"
@@ -22,6 +21,7 @@ class WriteScope {
  private:
   Connection &connection_;
   bool nested_;
+  long long changes_before_;
   int begin_result_;
   bool begun_;
   bool finished_ = false;
