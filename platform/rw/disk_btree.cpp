@@ -182,10 +182,10 @@ Status DiskBTree::writeInfo() {
 Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
   if (cache_->get(at, node)) return Status::kOk;
   const std::int32_t nodeBytes = shape_->nodeBytes();
-  const Offset block = at - kSizeWordBytes;
+  const std::int64_t block = std::int64_t{at} - kSizeWordBytes;
   if (!isBlockStart(block, kSizeWordBytes + std::int64_t{nodeBytes}, file_.endOfData())) return Status::kCorrupt;
   std::vector<std::uint8_t> bytes(kSizeWordBytes + static_cast<std::size_t>(nodeBytes));
-  Status status = file_.readBytes(block, bytes.data(), bytes.size());
+  Status status = file_.readBytes(static_cast<Offset>(block), bytes.data(), bytes.size());
   if (status != Status::kOk) return status;
   const std::int32_t size = loadInt32(bytes.data());
   if (size < kSizeWordBytes + nodeBytes || size % kBlockAlignment != 0 ||
