@@ -221,7 +221,9 @@ TEST_F(FreeListTest, RefusesWhatIsNoBlockAndNeverFreesTheStartBlock) {
     const rw::Offset end = file_->endOfData();
     EXPECT_EQ(file_->deallocate(c.data), c.status) << c.name;
     std::vector<std::uint8_t> bytes;
-    if (c.status != rw::Status::kOk) EXPECT_EQ(file_->read(c.data, &bytes), c.status) << c.name;
+    if (c.status != rw::Status::kOk) {
+      EXPECT_EQ(file_->read(c.data, &bytes), c.status) << c.name;
+    }
     EXPECT_EQ(file_->endOfData(), end) << c.name;
     EXPECT_TRUE(ring()[0].entries.empty()) << c.name;
   }
