@@ -285,7 +285,9 @@ TEST_F(ElementWritesTest, AddressConflictWritesAndDeletesNothing) {
         {{kSubnetA, 300, 300, 0, 0, 0}});
   BoxSpec workstation{{ipx_interface("0000AB010800201100D1", "0800201100D1")}, {"0000AB01"}, {}};
   auto box = make_box(workstation);
+  console.take();
   EXPECT_EQ(writeBox(nullptr, box.get()), 0);
+  EXPECT_EQ(console.take(), "IPX Discover  : Address conflict for 0000AB010800201100D1, not written to OTK Database\n");
   otkdb_buffer buf;
   ASSERT_EQ(otkdb_read("0000AB010800201100D1", buf), 1);
   EXPECT_EQ(property(buf, "Physical_Address"), "8:0:20:11:0:99");

@@ -12,6 +12,8 @@ inline constexpr const char *kNameRefused =
     "IPX Discover : Not adding an object with %s as name to OTK Database\n";
 inline constexpr const char *kAddFailedCopyKept =
     "IPX Discover  : Failed to add %s to OTK Database, the stored copy is kept\n";
+inline constexpr const char *kAddressConflict =
+    "IPX Discover  : Address conflict for %s, not written to OTK Database\n";
 inline constexpr const char *kIndexFileFailed =
     "IPX Discover  : Failed to open a temporary file in OTK Database directory\n";
 inline constexpr const char *kDatabaseOpenFailed = "IPX Discover  : Failed to open OTK Database\n";

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "console_line.h"
 #include "db_results.h"
+#include "discovery_messages.h"
 #include "node.h"
 
 namespace {
@@ -94,8 +96,14 @@ int otkElem::initBuf() {
 
 bool otkElem::setInNewBuf(const nxis2otk &row, const DbFields &values) {
   if (newBuf->set(row.kind, row.property, values) != ipx::kDbAddressConflict) return true;
+  ReportAddressConflict(*newBuf);
   newBuf.reset();
   return false;
+}
+
+void ReportAddressConflict(elemBuf &buffer) {
+  std::string name = buffer.getName();
+  PutConsoleLine(ipx::text::kAddressConflict, name.empty() ? kPlaceholderName : name.c_str());
 }
 
 bool otkElem::listNewNode(const nxis2otk &row, node *newNode) {

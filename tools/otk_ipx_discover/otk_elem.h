@@ -71,5 +71,8 @@ class otkElem {
 // for "view" and "Agent".
 std::list<DbFields> RowValues(elemBuf &buffer, const nxis2otk &row);
 
+// An address conflict is said on the console before the buffer goes.
+void ReportAddressConflict(elemBuf &buffer);
+
 // The fixed name a new buffer has until its "Name" row is written.
 inline constexpr const char *kPlaceholderName = "otk-ipx-discover-new-element";

@@ -61,10 +61,13 @@ bool otkElem::copyRowToTypedBuf(const nxis2otk &row, unsigned router) {
     if (view_row && global.addConnections != 0) createConnectionLink(*typedBuf, value.text[0], router);
     // A machine that routes nothing is never placed in the internetwork view.
     if (view_row && router == 0 && hasSuffix(value.text[0], kInternetworkPattern)) continue;
-    if (typedBuf->set(row.kind, row.property, value) == ipx::kDbAddressConflict) return false;
-    if (is_overflow_group_row(row) &&
-        typedBuf->set(kAddressGroupCategory, row.property, value) == ipx::kDbAddressConflict)
+    bool conflict = typedBuf->set(row.kind, row.property, value) == ipx::kDbAddressConflict ||
+                    (is_overflow_group_row(row) &&
+                     typedBuf->set(kAddressGroupCategory, row.property, value) == ipx::kDbAddressConflict);
+    if (conflict) {
+      ReportAddressConflict(*typedBuf);
       return false;
+    }
   }
   return true;
 }
