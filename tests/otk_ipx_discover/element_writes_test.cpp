@@ -279,6 +279,32 @@ TEST_F(ElementWritesTest, MergeKeepsStoredValuesThatNoNodeClaims) {
   EXPECT_EQ(property(buf, "Netware_Print_Server"), "YES");
 }
 
+TEST_F(ElementWritesTest, StoredCopiesStayWhenTheReplacementCannotGoIn) {
+  // Two stored copies: the owner of the IPX address, then one stored
+  // without a "Name" that owns the physical address. The second stops the
+  // deletion; the first, already deleted, is put back.
+  store("0000AB010800201100D1", "component.IPX_PC",
+        {{"Name", "0000AB010800201100D1"}, {"IPX_Address", "0000AB010800201100D1"}, {"Location", "kept"}},
+        {{kSubnetA, 300, 300, 0, 0, 0}});
+  otkdb_buffer nameless;
+  ASSERT_EQ(otkdb_init_buffer("nameless", "component.IPX_PC", nameless), 1);
+  ASSERT_EQ(otkdb_set_property(nameless, "Physical_Address", "8:0:20:11:0:d1"), 1);
+  ASSERT_EQ(otkdb_add(nameless), 1);
+  auto index = std::make_unique<otkDB>(scratch.path("restore_index.dat"));
+  ASSERT_EQ(index->storeAndCreateIndex(), 1);
+  potkdb = index.get();
+  BoxSpec workstation{{ipx_interface("0000AB010800201100D1", "0800201100D1")}, {"0000AB01", "0000AB02"}, {}};
+  auto box = make_box(workstation);
+  EXPECT_EQ(writeBox(nullptr, box.get()), 0);
+  otkdb_buffer buf;
+  ASSERT_EQ(otkdb_read("0000AB010800201100D1", buf), 1);
+  EXPECT_EQ(property(buf, "Location"), "kept");
+  EXPECT_EQ(positionOf("0000AB010800201100D1", kSubnetA).x, 300);
+  EXPECT_EQ(positionOf("0000AB010800201100D1", kSubnetB).z, -99) << "the new element did not go in";
+  EXPECT_EQ(index->getElementNameForIndex(kIpxTree, "0000AB010800201100D1"), "0000AB010800201100D1");
+  EXPECT_TRUE(stored("nameless"));
+}
+
 TEST_F(ElementWritesTest, AddressConflictWritesAndDeletesNothing) {
   store("0000AB010800201100D1", "component.IPX_PC",
         {{"Name", "0000AB010800201100D1"}, {"IPX_Address", "0000AB010800201100D1"}, {"Physical_Address", "8:0:20:11:0:99"}},

@@ -289,7 +289,8 @@ int otkDB::add(otkdb_buffer buf) {
   // The element is committed under its "Name".
   otkdb_buffer named;
   bool renamed = !name.empty() && CopyElementAs(buf, name.c_str(), named);
-  if (!otkdb_add(renamed ? named : buf)) {
+  bool added = (name.empty() || renamed) && otkdb_add(renamed ? named : buf);
+  if (!added) {
     otkdb_unlock();
     UndoLatestFetch();
     return kDbFailure;
