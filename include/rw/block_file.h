@@ -32,6 +32,7 @@ using Offset = std::int32_t;
 inline constexpr Offset kNoOffset = -1;
 
 class FreeListNode;
+class FreeNodeCache;
 
 class BlockFile {
  public:
@@ -101,6 +102,7 @@ class BlockFile {
   int systemError_ = 0;
   bool writeFailed_ = false;
   std::unique_ptr<FreeListNode> inHand_;
+  std::unique_ptr<FreeNodeCache> nodes_;
 };
 
 }  // namespace rw

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rw/block_file.h"
 #include "rw/status.h"
@@ -102,6 +103,7 @@ class DiskBTree {
   BlockFile &file_;
   std::unique_ptr<NodeShape> shape_;
   std::unique_ptr<NodeCache> cache_;
+  std::vector<std::uint8_t> readBuffer_;
   Offset info_ = kNoOffset;
   Offset root_ = kNoOffset;
   std::int32_t entries_ = 0;

@@ -25,7 +25,7 @@ Status BlockFile::open(const std::string &path, std::unique_ptr<BlockFile> *out)
 }
 
 BlockFile::BlockFile(std::string path, int fd)
-    : path_(std::move(path)), fd_(fd), inHand_(std::make_unique<FreeListNode>()) {}
+    : path_(std::move(path)), fd_(fd), inHand_(std::make_unique<FreeListNode>()), nodes_(std::make_unique<FreeNodeCache>()) {}
 
 BlockFile::~BlockFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -65,7 +65,7 @@ Status BlockFile::readHeader() {
   endOfData_ = loadInt32(bytes + kEndWord);
   if (!isBlockStart(kFirstBlock, endOfData_ - kFirstBlock, endOfData_) || endOfData_ % kBlockAlignment != 0)
     return Status::kCorrupt;
-  if (start_ != kNoOffset && !isBlockStart(start_ - kSizeWordBytes, kSizeWordBytes, endOfData_))
+  if (start_ != kNoOffset && !isBlockStart(std::int64_t{start_} - kSizeWordBytes, kSizeWordBytes, endOfData_))
     return Status::kCorrupt;
   // The file may end inside the last block's final word, never earlier.
   if (endOfData_ > ((fileSize_ + kBlockAlignment - 1) & ~std::int64_t{kBlockAlignment - 1}))
@@ -131,6 +131,7 @@ Status BlockFile::blockSize(Offset block, std::int32_t *size) {
 }
 
 Status BlockFile::dataSize(Offset data, std::int32_t *bytes) {
+  if (data < kFirstBlock + kSizeWordBytes) return Status::kBadArgument;
   std::int32_t size = 0;
   Status status = blockSize(data - kSizeWordBytes, &size);
   if (status != Status::kOk) return status;
@@ -186,6 +187,7 @@ Status BlockFile::allocate(std::int32_t dataBytes, Offset *data) {
 
 Status BlockFile::deallocate(Offset data) {
   if (data == kNoOffset || data == start_) return Status::kOk;
+  if (data < kFirstBlock + kSizeWordBytes) return Status::kBadArgument;
   std::int32_t size = 0;
   Status status = blockSize(data - kSizeWordBytes, &size);
   if (status != Status::kOk) return status;
@@ -198,16 +200,20 @@ std::size_t BlockFile::maxNodes() const {
 }
 
 Status BlockFile::readNode(Offset at, FreeListNode *node) {
+  if (nodes_->get(at, node)) return Status::kOk;
   std::uint8_t bytes[kNodeBytes];
   Status status = readBytes(at, bytes, sizeof bytes);
-  if (status != Status::kOk) return status;
-  return FreeListNode::parse(bytes, at, endOfData_, node);
+  if (status == Status::kOk) status = FreeListNode::parse(bytes, at, endOfData_, node);
+  if (status == Status::kOk) nodes_->put(*node);
+  return status;
 }
 
 Status BlockFile::writeNode(const FreeListNode &node) {
   std::uint8_t bytes[kNodeBytes];
   node.serialize(bytes);
-  return writeBytes(node.at(), bytes, sizeof bytes);
+  Status status = writeBytes(node.at(), bytes, sizeof bytes);
+  if (status == Status::kOk) nodes_->put(node);
+  return status;
 }
 
 Status BlockFile::moveToNextNode() { return readNode(inHand_->next(), inHand_.get()); }
@@ -298,6 +304,7 @@ Status BlockFile::dropEmptyNode() {
     inHand_->moveTo(kFirstNode);
     status = writeNode(*inHand_);
     if (status != Status::kOk) return status;
+    nodes_->forget(next);
     return freeRange(next, kNodeBytes);
   }
   const Offset next = inHand_->next();
@@ -310,6 +317,7 @@ Status BlockFile::dropEmptyNode() {
   inHand_->setNext(next);
   status = writeNode(*inHand_);
   if (status != Status::kOk) return status;
+  nodes_->forget(leaving);
   return freeRange(leaving, kNodeBytes);
 }
 

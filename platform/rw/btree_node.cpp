@@ -31,10 +31,12 @@ BTreeNode::BTreeNode(const NodeShape &shape, Offset at)
   tidy();
 }
 
-Status BTreeNode::adopt(const NodeShape &shape, Offset at, Offset endOfData, std::vector<std::uint8_t> bytes) {
+Status BTreeNode::adopt(const NodeShape &shape, Offset at, std::int32_t blockBytes, Offset endOfData,
+                        const std::uint8_t *bytes) {
   shape_ = &shape;
   at_ = at;
-  bytes_ = std::move(bytes);
+  blockBytes_ = blockBytes;
+  bytes_.assign(bytes, bytes + shape.nodeBytes());
   const int n = loadInt32(bytes_.data());
   if (n < 0 || n > shape.capacity()) return Status::kCorrupt;
   const bool isLeaf = child(0) == kNoOffset;
@@ -49,8 +51,9 @@ Status BTreeNode::adopt(const NodeShape &shape, Offset at, Offset endOfData, std
   if (shape.order() == KeyOrder::kText) {
     for (int i = 0; i < n; ++i) {
       std::uint8_t *stored = bytes_.data() + shape.keyAt(i);
-      const std::size_t length = strnlen(reinterpret_cast<const char *>(stored), shape.keyLength());
-      std::memset(stored + length, 0, shape.keyLength() - length);
+      std::uint8_t *end = stored + shape.keyLength();
+      std::uint8_t *nul = std::find(stored, end, 0);
+      std::fill(nul, end, 0);
     }
   }
   for (int i = 1; i < n; ++i)

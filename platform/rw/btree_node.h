@@ -56,12 +56,16 @@ class BTreeNode {
   // An empty node (no keys, no children) at `at`.
   BTreeNode(const NodeShape &shape, Offset at);
 
-  // Checks a node read from disk: its count, that its children are all
-  // blocks or all none, and that its keys ascend. Text keys are tidied
-  // past their NUL so that they compare as bytes.
-  Status adopt(const NodeShape &shape, Offset at, Offset endOfData, std::vector<std::uint8_t> bytes);
+  // Takes a node's data as read from its block of `blockBytes` and checks
+  // it: its count, that its children are all blocks or all none, and that
+  // its keys ascend. Text keys are tidied past their NUL so that they
+  // compare as bytes.
+  Status adopt(const NodeShape &shape, Offset at, std::int32_t blockBytes, Offset endOfData,
+               const std::uint8_t *bytes);
 
   Offset at() const { return at_; }
+  // The size of the node's block (0 for a node not read from the file).
+  std::int32_t blockBytes() const { return blockBytes_; }
   void moveTo(Offset at) { at_ = at; }
   const std::vector<std::uint8_t> &bytes() const { return bytes_; }
   // Fills the places beyond the count as a writer must: -1 children, zeros.
@@ -97,6 +101,7 @@ class BTreeNode {
 
   const NodeShape *shape_ = nullptr;
   Offset at_ = kNoOffset;
+  std::int32_t blockBytes_ = 0;
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -78,14 +78,17 @@ class EditSet {
   void changed(BTreeNode *node) {
     if (std::find(changed_.begin(), changed_.end(), node) == changed_.end()) changed_.push_back(node);
   }
-  void freed(Offset at) { freed_.push_back(at); }
+  void freed(const BTreeNode &node) { freed_.push_back({node.at(), node.blockBytes()}); }
   const std::vector<BTreeNode *> &changedNodes() const { return changed_; }
-  const std::vector<Offset> &freedBlocks() const { return freed_; }
-  bool isFreed(Offset at) const { return std::find(freed_.begin(), freed_.end(), at) != freed_.end(); }
+  // Data offsets with their block sizes (0 where the size is not known).
+  const std::vector<std::pair<Offset, std::int32_t>> &freedBlocks() const { return freed_; }
+  bool isFreed(Offset at) const {
+    return std::any_of(freed_.begin(), freed_.end(), [at](const auto &block) { return block.first == at; });
+  }
 
  private:
   std::vector<BTreeNode *> changed_;
-  std::vector<Offset> freed_;
+  std::vector<std::pair<Offset, std::int32_t>> freed_;
 };
 
 }  // namespace
@@ -182,17 +185,16 @@ Status DiskBTree::writeInfo() {
 Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
   if (cache_->get(at, node)) return Status::kOk;
   const std::int32_t nodeBytes = shape_->nodeBytes();
-  const Offset block = at - kSizeWordBytes;
+  const std::int64_t block = std::int64_t{at} - kSizeWordBytes;
   if (!isBlockStart(block, kSizeWordBytes + std::int64_t{nodeBytes}, file_.endOfData())) return Status::kCorrupt;
-  std::vector<std::uint8_t> bytes(kSizeWordBytes + static_cast<std::size_t>(nodeBytes));
-  Status status = file_.readBytes(block, bytes.data(), bytes.size());
+  readBuffer_.resize(kSizeWordBytes + static_cast<std::size_t>(nodeBytes));
+  Status status = file_.readBytes(static_cast<Offset>(block), readBuffer_.data(), readBuffer_.size());
   if (status != Status::kOk) return status;
-  const std::int32_t size = loadInt32(bytes.data());
+  const std::int32_t size = loadInt32(readBuffer_.data());
   if (size < kSizeWordBytes + nodeBytes || size % kBlockAlignment != 0 ||
       !isBlockStart(block, size, file_.endOfData()))
     return Status::kCorrupt;
-  bytes.erase(bytes.begin(), bytes.begin() + kSizeWordBytes);
-  status = node->adopt(*shape_, at, file_.endOfData(), std::move(bytes));
+  status = node->adopt(*shape_, at, size, file_.endOfData(), readBuffer_.data() + kSizeWordBytes);
   if (status != Status::kOk) return status;
   cache_->put(*node);
   return Status::kOk;
@@ -359,13 +361,13 @@ Status DiskBTree::remove(std::string_view key) {
     const BTreeNode &emptied = left != nullptr ? node : *right;
     kept.append(parent.key(separator), parent.value(separator), emptied);
     parent.eraseWithRightChild(separator);
-    edits.freed(emptied.at());
+    edits.freed(emptied);
     edits.changed(&kept);
     edits.changed(&parent);
   }
   BTreeNode &top = path.front().node;
   const bool rootEmptied = top.count() == 0;
-  if (rootEmptied) edits.freed(top.at());
+  if (rootEmptied) edits.freed(top);
 
   for (BTreeNode *node : edits.changedNodes()) {
     if (edits.isFreed(node->at())) continue;
@@ -379,9 +381,10 @@ Status DiskBTree::remove(std::string_view key) {
     if (status != Status::kOk) return status;
   }
   Status freeing = Status::kOk;
-  for (Offset at : edits.freedBlocks()) {
+  for (const auto &[at, blockBytes] : edits.freedBlocks()) {
     cache_->forget(at);
-    Status status = file_.deallocate(at);
+    // A node read from the file has its block size checked already.
+    Status status = blockBytes > 0 ? file_.freeRange(at - kSizeWordBytes, blockBytes) : file_.deallocate(at);
     if (freeing == Status::kOk) freeing = status;
   }
   return freeing;

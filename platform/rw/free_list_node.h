@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "file_layout.h"
 #include "rw/block_file.h"
@@ -55,6 +56,23 @@ class FreeListNode {
   Offset next_;
   int count_ = 0;
   std::array<FreeEntry, layout::kNodeEntries> entries_{};
+};
+
+// The ring's nodes as last read or written, so that a walk round the ring
+// reads each node from the file once. Only this file's manager changes them.
+class FreeNodeCache {
+ public:
+  bool get(Offset at, FreeListNode *node) const {
+    auto found = nodes_.find(at);
+    if (found == nodes_.end()) return false;
+    *node = found->second;
+    return true;
+  }
+  void put(const FreeListNode &node) { nodes_.insert_or_assign(node.at(), node); }
+  void forget(Offset at) { nodes_.erase(at); }
+
+ private:
+  std::unordered_map<Offset, FreeListNode> nodes_;
 };
 
 }  // namespace rw

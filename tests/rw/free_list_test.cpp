@@ -212,6 +212,7 @@ TEST_F(FreeListTest, RefusesWhatIsNoBlockAndNeverFreesTheStartBlock) {
       {"none", rw::kNoOffset, rw::Status::kOk},
       {"start_block", 284, rw::Status::kOk},
       {"inside_header", 8, rw::Status::kBadArgument},
+      {"most_negative", INT32_MIN, rw::Status::kBadArgument},
       {"not_aligned", block + 2, rw::Status::kBadArgument},
       {"past_end", file_->endOfData() + 64, rw::Status::kBadArgument},
       {"inside_a_block", block + 4, rw::Status::kCorrupt},
@@ -219,6 +220,10 @@ TEST_F(FreeListTest, RefusesWhatIsNoBlockAndNeverFreesTheStartBlock) {
   for (const RefusedFree &c : cases) {
     const rw::Offset end = file_->endOfData();
     EXPECT_EQ(file_->deallocate(c.data), c.status) << c.name;
+    std::vector<std::uint8_t> bytes;
+    if (c.status != rw::Status::kOk) {
+      EXPECT_EQ(file_->read(c.data, &bytes), c.status) << c.name;
+    }
     EXPECT_EQ(file_->endOfData(), end) << c.name;
     EXPECT_TRUE(ring()[0].entries.empty()) << c.name;
   }

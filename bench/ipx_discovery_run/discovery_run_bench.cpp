@@ -1,0 +1,109 @@
+// The whole road of one discovery run on generated exports of N machines:
+// the sample export agent serves the export on loopback, one start job asks
+// it, and the reply goes through the object map into a fresh database.
+// Prints seconds, elements written per second and peak memory.
+//
+//   ipx_discovery_run_bench [N ...]        (default 1000 10000)
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "export_generator.h"
+#include "global.h"
+#include "ipx_results.h"
+#include "scheduler_engine.h"
+
+namespace {
+
+constexpr const char *kAgentAddress = "127.0.28.90";
+
+// The number of elements the database holds, from the dump tool's listing.
+long count_elements(const std::string &dump_tool) {
+  std::string command = dump_tool + " dump | grep -c '^element'";
+  FILE *pipe = popen(command.c_str(), "r");
+  long count = 0;
+  if (pipe != nullptr && std::fscanf(pipe, "%ld", &count) != 1) count = 0;
+  if (pipe != nullptr) pclose(pipe);
+  return count;
+}
+
+pid_t start_agent(const std::string &export_path) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t agent = fork();
+  if (agent == 0) {
+    dup2(ready[1], STDOUT_FILENO);
+    close(ready[0]);
+    close(ready[1]);
+    execl(OTK_EXPORT_AGENT, OTK_EXPORT_AGENT, "--address", kAgentAddress, "--password", "bench", "--load",
+          export_path.c_str(), "--count", "1", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  char line[64] = {};
+  if (read(ready[0], line, sizeof line - 1) <= 0) agent = -1;
+  close(ready[0]);
+  return agent;
+}
+
+// One run for `boxes` machines in a child process of its own, so that the
+// peak memory is that of one run.
+void run_once(int boxes) {
+  char pattern[] = "/tmp/otk_disc2_bench_XXXXXX";
+  std::string root = mkdtemp(pattern);
+  setenv("OTK_DATABASE_DIR", root.c_str(), 1);
+  setenv("OTK_NAME", "bench", 1);
+  std::filesystem::create_directories(root + "/db.bench");
+  std::string export_path = root + "/export.exp";
+  if (!WriteGeneratedExport(export_path, boxes)) {
+    std::fprintf(stderr, "cannot write %s\n", export_path.c_str());
+    return;
+  }
+  pid_t agent = start_agent(export_path);
+  if (agent < 0) {
+    std::fprintf(stderr, "the export agent did not start\n");
+    return;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    int console = open("/dev/null", O_WRONLY);
+    global.consolePipe[1] = console;
+    ScheduledJob job("0:00", "0:00", "1/1/96", GeneralId{}, kMonthDayYear, kStartJobFlag);
+    std::snprintf(job.gid.name, sizeof job.gid.name, "BENCH");
+    std::snprintf(job.gid.ip, sizeof job.gid.ip, "%s", kAgentAddress);
+    std::snprintf(job.gid.passwd, sizeof job.gid.passwd, "bench");
+    std::snprintf(job.gid.op, sizeof job.gid.op, "load");
+    auto start = std::chrono::steady_clock::now();
+    int result = FireJob(job);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    long elements = count_elements(OTK_DUMP_TOOL);
+    std::printf("N = %6d  result %d  %8.2f s  %7ld elements  %9.0f elements/s  peak %6.1f MB\n", boxes, result,
+                seconds, elements, elements / seconds, usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  waitpid(child, nullptr, 0);
+  kill(agent, SIGTERM);
+  waitpid(agent, nullptr, 0);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000, 10000};
+  for (int boxes : sizes) run_once(boxes);
+  return 0;
+}

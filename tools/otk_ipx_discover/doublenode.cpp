@@ -1,0 +1,23 @@
+#include "doublenode.h"
+
+#include "otkdb.h"
+
+int doublenode::write(const precedenceRule *rules, unsigned ruleCount) {
+  if (!newSide.initBuf()) return 0;
+  if (!newSide.fillBuf(dbSide, oldNode, newNode)) return 0;
+  if (rules != nullptr && ruleCount > 0 && !newSide.setPrecedence(rules, ruleCount))
+    dbSide.removeIfNonIPX(rules, ruleCount);
+  if (newSide.isOurNewBufSameAsOtherOldBufs(dbSide)) return 1;
+  // The stored copies go and the new element comes in one transaction; when
+  // the database refuses the new element, the copies are put back.
+  otkdb_lock(1, 0);
+  if (!dbSide.deleteFromDB()) {
+    dbSide.restoreDeleted(newSide, false);
+    otkdb_unlock();
+    return 0;
+  }
+  int added = newSide.addToDB();
+  if (added == 0 && newSide.databaseRefusedAdd()) dbSide.restoreDeleted(newSide, true);
+  otkdb_unlock();
+  return added;
+}

@@ -1,0 +1,41 @@
+// Placement of new icons: one generator per view that needs positions, kept
+// for the whole discovery process, rebuilt from the view's stored icons the
+// first time the view is met, and able to take back its last step.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "ext_coordinates.h"
+#include "position.h"
+
+enum VNodeKind { kSubnetVNode = 1, kInternetworkVNode = 3 };
+
+// One entry of the placement cache.
+struct _VNode {
+  std::unique_ptr<_VNode> next;
+  _VNode *prev = nullptr;
+  int kind = 0;
+  std::string viewName;
+  std::variant<Position, ExtCoordinates> generator;
+};
+
+// Where the element goes in the view. The five values come in as the
+// element's stored position there; what is not decided keeps them. Always 1.
+int IpxGetXY(const char *view_name, const char *element_name, const char *element_type, int *x,
+             int *y, int *z, int *x1, int *y1);
+
+// Takes back the last placement after the database refused the element.
+// Always 1.
+int UndoLatestFetch();
+
+// The steps of the two calls above.
+void GetNextPos(_VNode *entry, int *x, int *y, int *z, int *x1, int *y1, const char *element_name);
+_VNode *GetMatchingVNode(const char *view_name);
+_VNode *CreateVNode(const char *view_name);
+std::unique_ptr<_VNode> NewVNode(const char *view_name, int kind);
+_VNode *AddVNode2List(std::unique_ptr<_VNode> &head, std::unique_ptr<_VNode> entry);
+void InitVNode(_VNode *entry);
+// Redraws a subnet view's bus line from (x0, y0) to (x1, y1); 1 or 0.
+int UpdateEthernet(const char *bus_name, const char *view_name, int x0, int y0, int x1, int y1);

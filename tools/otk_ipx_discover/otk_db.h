@@ -1,0 +1,96 @@
+// The discovery run's one door to the management database: reads and writes
+// of an element buffer by named category, the merge of addresses into the
+// element's address groups, the commit of new elements (placement, NetWare
+// agents, address index, console line) and their removal.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "element_name_index.h"
+#include "otkdb.h"
+#include "otkdb_handles.h"
+#include "tri_btrees.h"
+
+// The values `get` answers and `set` takes: five texts and five integers.
+struct DbFields {
+  std::string text[5];
+  int number[5] = {0, 0, 0, 0, 0};
+};
+
+inline constexpr const char *kAddressGroupCategory = "otk-address-group";
+inline constexpr const char *kPropertyCategory = "Property";
+inline constexpr const char *kColorCategory = "Color";
+inline constexpr const char *kTypeCategory = "type";
+inline constexpr const char *kViewCategory = "view";
+inline constexpr const char *kAgentCategory = "Agent";
+
+// The names of the three address groups, as `get` takes them.
+inline constexpr const char *kAddressGroupNames[3] = {
+    "IP_Address,IPX_Address,Physical_Address,Frame_of_IP_Address,Frame_of_IPX_Address",
+    "IP_Address1,IPX_Address1,Physical_Address1,Frame_of_IP_Address1,Frame_of_IPX_Address1",
+    "IP_Address2,IPX_Address2,Physical_Address2,Frame_of_IP_Address2,Frame_of_IPX_Address2",
+};
+
+// The NetWare management agent schemas, in the order they are checked.
+inline constexpr const char *kNetwareAgents[5] = {
+    "snmp-mibII", "NetWare-Server-Alarm-MIB", "NetWare-Host-Ext-MIB", "NetWare-Server-MIB",
+    "NetWare-Server-Trend-MIB",
+};
+
+class otkDB : public ElementNameIndex {
+ public:
+  enum indexMode { kIndexInsert = 1, kIndexRemove = 2 };
+
+  // Sets up a new address index in the per-user directory; the database is
+  // opened by storeAndCreateIndex.
+  otkDB();
+  explicit otkDB(const std::string &index_path);
+  otkDB(const otkDB &) = delete;
+  otkDB &operator=(const otkDB &) = delete;
+
+  // Reads one category of the element; "view" and "Agent" iterate: start
+  // with `counter` at 0, call again while the result is 2.
+  int get(const char *category, const char *name, otkdb_buffer buf, DbFields &out, int &counter);
+  int set(const char *category, otkdb_buffer buf, const char *name, const DbFields &values);
+
+  int read(const char *name, otkdb_buffer buf);
+  int init_buffer(const char *name, const char *type, otkdb_buffer buf);
+  int getColor(otkdb_buffer buf, int *red, int *green, int *blue);
+  int setColor(otkdb_buffer buf, int red, int green, int blue);
+  int add(otkdb_buffer buf);
+  int Delete(const char *name);
+  int SetInitialColor(otkdb_buffer buf);
+  int SetColorByName(otkdb_buffer buf, const char *color_name);
+
+  int setAddress(otkdb_buffer buf, const std::string &ip, const std::string &ipx,
+                 const std::string &physical, const std::string &ip_frame,
+                 const std::string &ipx_frame);
+  int setPosition(otkdb_buffer buf);
+  int setNetwareAgents(otkdb_buffer buf);
+
+  // The address index.
+  int storeAndCreateIndex();
+  void extractAddresses(const char *name, int mode);
+  void insertKeysInTree(const char *name, const char *const addresses[9]);
+  void deleteKeysInTree(const char *name, const char *const addresses[9]);
+  std::optional<std::string> getElementNameForIndex(int kind, const std::string &address) override;
+  void DuplicateAddress(const char *address, const char *kind_word, const char *new_name,
+                        const char *owner_name);
+
+ private:
+  int getAddressGroup(const char *name, otkdb_buffer buf, DbFields &out);
+  int nextInIteration(const char *category, otkdb_buffer buf, DbFields &out, int &counter);
+  int setView(otkdb_buffer buf, const DbFields &values);
+  int setAgent(otkdb_buffer buf, const DbFields &values);
+  int fillGroup(otkdb_buffer buf, int group, const std::string values[5]);
+
+  std::unique_ptr<triBTrees> trees;
+  NameList enumList;
+  char **enumCursor = nullptr;
+};
+
+// The colour name of an element type from the icon colour map, "BLACK" when
+// the type is not listed; `color_name` holds at least 30 bytes. Always 1.
+int GetColorOfComponent(const char *element_type, char *color_name);
