@@ -266,7 +266,7 @@ int KWPSControl::writePostScriptDigraph(KWDigraph* graph) {
     visible.top(std::lround(world.y() + (tileBottom + areaHeight - device.y()) / scale) + 1);
     int result = printFormatted("gsave\nnewpath 0 0 moveto %.2f 0 lineto %.2f %.2f lineto 0 %.2f lineto closepath clip newpath\n",
                                 areaWidth, areaWidth, areaHeight, areaHeight);
-    result |= printFormatted("%.2f %.2f translate\n", -tileLeft, -tileBottom);
+    result |= printFormatted("%.2f %.2f translate\n", 0.0 - tileLeft, 0.0 - tileBottom);
     result |= printDigraphPS(graph, &visible);
     if (showGraphBorder_) result |= printGraphBorderPS();
     return result | printFormatted("grestore\n");
