@@ -15,11 +15,7 @@ class KWPSColor : public KWObject {
 public:
     KWPSColor() = default;
     KWPSColor(double red, double green, double blue) : red_(red), green_(green), blue_(blue) {}
-    KWPSColor(const KWPSColor& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWPSColor& operator=(const KWPSColor& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWPSColor, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWPSColor& other);
     KW_SETTING(double, red, 0.0)
@@ -38,11 +34,7 @@ struct KWBitmap {
 class KWPSControl : public KWObject {
 public:
     KWPSControl();
-    KWPSControl(const KWPSControl& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWPSControl& operator=(const KWPSControl& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWPSControl, KWObject)
     // Copies the settings; never the stream.
     void memberwiseConstructorShared(const KWPSControl& other);
 
