@@ -1,6 +1,7 @@
 // Hierarchical and symmetric layouts, and what every style shares.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -302,6 +303,90 @@ TEST(Symmetric, RandomizeStoresTheSeedItUsed) {
     ASSERT_EQ(graph.layout(), KW_OK);
     EXPECT_GE(tailor.randomSeed(), 0);
     EXPECT_LE(tailor.randomSeed(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A hub with many leaves: the springs alone pile the leaves onto each other.
+void buildStar(KWDigraph& graph, int leaves, long size) {
+    KWNode* hub = graph.addNode();
+    hub->resizeWithoutOcclude(size, size);
+    for (int index = 0; index < leaves; ++index) {
+        KWNode* leaf = graph.addNode();
+        leaf->resizeWithoutOcclude(size, size);
+        graph.addEdge(hub, leaf);
+    }
+}
+
+TEST(Symmetric, CoarserSpreadingStepsNeverGiveASmallerLayout) {
+    auto widthWithStep = [](int percent) {
+        KWDigraph graph;
+        buildStar(graph, 40, 32);
+        graph.layoutStyle(KW_STYLE_SYMMETRIC);
+        graph.pSGraph()->pSTailor()->shrinkagePercent(percent);
+        auto sizes = kwSizesOf(graph);
+        EXPECT_EQ(graph.layout(), KW_OK);
+        kwExpectSoundLayout(graph, sizes);
+        return graph.pBoundingRect()->width();
+    };
+    EXPECT_GT(widthWithStep(100), widthWithStep(0));
+}
+
+TEST(Hierarchical, MagnifiedSpacingGrowsWithTheLargestNode) {
+    auto gapBetweenLeaves = [](int magnified) {
+        KWDigraph graph;
+        buildStar(graph, 2, 128);
+        graph.pHGraph()->pHTailor()->magnifiedSpacing(magnified);
+        EXPECT_EQ(graph.layout(), KW_OK);
+        return std::labs(graph.nodeAt(1)->x() - graph.nodeAt(2)->x()) - 128;
+    };
+    EXPECT_GE(gapBetweenLeaves(1), 4 * gapBetweenLeaves(0) - 2);
+}
+
+TEST(Circular, SavedCoordinatesKeepTheNodesOrderAroundTheCircle) {
+    auto angularOrder = [](const KWDigraph& graph) {
+        double cx = 0, cy = 0;
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index) {
+            cx += graph.nodeAt(index)->x();
+            cy += graph.nodeAt(index)->y();
+        }
+        cx /= double(graph.numberOfNodes());
+        cy /= double(graph.numberOfNodes());
+        std::vector<std::pair<double, std::size_t>> angles;
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
+            angles.emplace_back(std::atan2(graph.nodeAt(index)->y() - cy, graph.nodeAt(index)->x() - cx), index);
+        std::sort(angles.begin(), angles.end());
+        // The order read from the node with the smallest index on.
+        std::vector<std::size_t> order;
+        auto first = std::min_element(angles.begin(), angles.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (std::size_t step = 0; step < angles.size(); ++step)
+            order.push_back(angles[(std::size_t(first - angles.begin()) + step) % angles.size()].second);
+        return order;
+    };
+    KWDigraph graph;
+    graph.layoutStyle(KW_STYLE_CIRCULAR);
+    const int placement[] = {0, 3, 1, 4, 2, 5};
+    for (int index = 0; index < 6; ++index) {
+        KWNode* node = graph.addNode();
+        node->resizeWithoutOcclude(20, 20);
+        node->pCNode()->groupID(1);
+        double angle = placement[index] * 3.14159265 / 3;
+        node->moveTo(std::lround(500 * std::cos(angle)), std::lround(500 * std::sin(angle)));
+    }
+    for (int index = 1; index < 6; ++index) graph.addEdge(graph.nodeAt(std::size_t(index - 1)), graph.nodeAt(std::size_t(index)));
+    KWCTailor& tailor = *graph.pCGraph()->pCTailor();
+    tailor.clusterByGroupID(1);
+    auto before = angularOrder(graph);
+    tailor.useSavedCoordinates(1);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    EXPECT_EQ(angularOrder(graph), before);
+    // Without them, neighbours along the chain sit next to each other instead.
+    tailor.useSavedCoordinates(0);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    EXPECT_NE(angularOrder(graph), before);
 }
 
 }  // namespace
