@@ -58,8 +58,6 @@ public:
     void setDefaultSubnetMask();
     // The address with the class's natural mask applied: the IP network it belongs to.
     std::uint32_t networkValue() const { return address_.value() & defaultMaskValue(); }
-    // The address with the entry's own mask applied: its subnet.
-    std::uint32_t subnetValue() const { return address_.value() & mask_.value(); }
 
     std::string ipAddressText() const { return address_.text(); }
     std::string subnetMaskText() const { return mask_.text(); }

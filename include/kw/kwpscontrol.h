@@ -97,7 +97,6 @@ public:
     KWText* pPageNumberFontText() { return &pageNumberFont_; }
     KWText* pPageLabelText1() { return &pageLabel1_; }
     KWText* pPageLabelText2() { return &pageLabel2_; }
-    KWDigraph* pCurrentDigraph() const { return graph_; }
 
     int numberOfPages() const { return numberOfPageColumns_ * numberOfPageRows_; }
     int worldUnitsPerInch() const;
@@ -150,7 +149,6 @@ private:
     int pageNumber(int row, int column) const { return (row - 1) * numberOfPageColumns_ + column; }
 
     FILE* stream_ = nullptr;
-    KWDigraph* graph_ = nullptr;
     KWTransform transform_;
     KWPSColor nodeColor_{0.95, 0.95, 0.95};
     KWPSColor edgeColor_;

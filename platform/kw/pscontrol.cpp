@@ -179,7 +179,6 @@ int KWPSControl::writePostScriptFile(KWDigraph* graph, const char* path) {
         return KW_FAILED;
     }
     stream_ = stream.get();
-    graph_ = graph;
     int result = prePrintPS(graph);
     result |= printCommentsPS(graph);
     result |= prePrintPSProlog(graph);
@@ -192,7 +191,6 @@ int KWPSControl::writePostScriptFile(KWDigraph* graph, const char* path) {
     result |= writePostScriptPages(graph);
     result |= postPrintPS(graph);
     stream_ = nullptr;
-    graph_ = nullptr;
     bool closed = std::fflush(stream.get()) == 0 && !std::ferror(stream.get());
     closed = std::fclose(stream.release()) == 0 && closed;
     return (result & KW_WRITE_FAILURE_BITS) || !closed ? KW_FAILED : KW_OK;

@@ -327,3 +327,20 @@ TEST(Writer, LargeNetworkPassesGhostscript) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Writer, ResizesNodesToHoldTheirLabels) {
+    KWDigraph graph;
+    addTwoNodes(graph);
+    graph.nodeAt(0)->pNameText()->pString("a rather long element name");
+    KWPSControl& writer = *graph.pPSControl();
+    writer.nodeFontSizeWorld(10.0);
+    EXPECT_EQ(writer.resizeNodesToLabels(&graph), KW_OK);
+    // 26 characters at about 0.6 of the font size each.
+    EXPECT_EQ(graph.nodeAt(0)->width(), 156);
+    EXPECT_EQ(graph.nodeAt(1)->width(), 40);
+    EXPECT_EQ(writer.resizeNodesToLabels(nullptr), KW_BAD_ARGUMENT);
+}
+
+}  // namespace
