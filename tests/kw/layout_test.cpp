@@ -143,16 +143,18 @@ TEST(Hierarchical, SpacingsActAsNamed) {
 
 struct JustificationCase {
     const char* name;
+    int orientation;
     int justification;
-    // Which edge of the level the two nodes of different heights share.
-    enum { Centre, Top, Bottom } shared;
+    // Which edge of the level the two nodes of different sizes share.
+    enum { Centre, Top, Bottom, Left, Right } shared;
 };
 
 class Justification : public ::testing::TestWithParam<JustificationCase> {};
 
 TEST_P(Justification, LinesUpTheNodesOfALevel) {
     Chain chain;
-    chain.d->resizeWithoutOcclude(30, 60);
+    chain.d->resizeWithoutOcclude(70, 60);
+    chain.tailor().hlevelOrientation(GetParam().orientation);
     chain.tailor().hlevelJustification(GetParam().justification);
     ASSERT_EQ(chain.graph.layout(), KW_OK);
     switch (GetParam().shared) {
@@ -162,16 +164,66 @@ TEST_P(Justification, LinesUpTheNodesOfALevel) {
     case JustificationCase::Bottom:
         EXPECT_EQ(chain.b->bottom(), chain.d->bottom());
         break;
+    case JustificationCase::Left:
+        EXPECT_EQ(chain.b->left(), chain.d->left());
+        break;
+    case JustificationCase::Right:
+        EXPECT_EQ(chain.b->right(), chain.d->right());
+        break;
     case JustificationCase::Centre:
-        EXPECT_EQ(chain.b->y(), chain.d->y());
+        EXPECT_EQ(GetParam().orientation ? chain.b->x() : chain.b->y(), GetParam().orientation ? chain.d->x() : chain.d->y());
         break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Justification,
-                         ::testing::Values(JustificationCase{"centre", 0, JustificationCase::Centre},
-                                           JustificationCase{"top", 1, JustificationCase::Top},
-                                           JustificationCase{"bottom", 2, JustificationCase::Bottom}),
+                         ::testing::Values(JustificationCase{"centre", 0, 0, JustificationCase::Centre},
+                                           JustificationCase{"top", 0, 1, JustificationCase::Top},
+                                           JustificationCase{"bottom", 0, 2, JustificationCase::Bottom},
+                                           JustificationCase{"verticalCentre", 1, 0, JustificationCase::Centre},
+                                           JustificationCase{"verticalLeft", 1, 1, JustificationCase::Left},
+                                           JustificationCase{"verticalRight", 1, 2, JustificationCase::Right}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StretchCase {
+    const char* name;
+    int orientation;
+    int invertible;
+    bool wider;  // stretched sideways, else up and down
+};
+
+class Stretching : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(Stretching, FollowsTheLevelForInvertibleNodesOnly) {
+    KWDigraph graph;
+    KWNode* bus = graph.addNode();
+    bus->resizeWithoutOcclude(40, 40);
+    bus->pHNode()->stretchable(1);
+    bus->pHNode()->invertible(GetParam().invertible);
+    KWNode* parent = graph.addNode();
+    parent->resizeWithoutOcclude(20, 20);
+    graph.addEdge(parent, bus);
+    for (int index = 0; index < 5; ++index) {
+        KWNode* leaf = graph.addNode();
+        leaf->resizeWithoutOcclude(20, 20);
+        graph.addEdge(bus, leaf);
+    }
+    graph.pHGraph()->pHTailor()->hlevelOrientation(GetParam().orientation);
+    auto sizes = kwSizesOf(graph);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    kwExpectSoundLayout(graph, sizes);
+    if (GetParam().wider) {
+        EXPECT_GT(bus->width(), 40);
+    } else {
+        EXPECT_GT(bus->height(), 40);
+        EXPECT_EQ(bus->width(), 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, Stretching,
+                         ::testing::Values(StretchCase{"rowsInvertible", 0, 1, true}, StretchCase{"rows", 0, 0, true},
+                                           StretchCase{"columnsInvertible", 1, 1, false},
+                                           StretchCase{"columns", 1, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Hierarchical, StretchableNodeSpansItsNeighboursWithoutOverlap) {
