@@ -97,8 +97,9 @@ int main() {
     std::printf("%-7s %-13s %12s %12s %7s\n", "nodes", "style", "library s", "graphviz s", "ratio");
     KWDigraph largest;
     for (std::size_t nodes : {100u, 1000u, 5000u}) {
-        int runs = nodes <= 100 ? 7 : nodes <= 1000 ? 3 : 1;
         for (int style = 0; style < 3; ++style) {
+            // The best of several runs: the machine is shared. The largest spring model runs once.
+            int runs = nodes <= 100 ? 7 : nodes <= 1000 || style != KW_STYLE_SYMMETRIC ? 3 : 1;
             KWDigraph graph;
             kwBuildNetworkGraph(graph, {nodes});
             configureAsTheLayoutAssistantDoes(graph, style);

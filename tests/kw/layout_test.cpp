@@ -109,8 +109,8 @@ TEST(Hierarchical, VerticalOrientationRunsLevelsLeftToRight) {
     EXPECT_EQ(chain.b->x(), chain.d->x());
 }
 
-TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheBusiestNode) {
-    // Edges point toward the hub; undirected, the hub still heads the levels.
+TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheirCentre) {
+    // Edges point toward the hub; undirected, the hub at the centre still heads the levels.
     KWDigraph graph;
     KWNode* hub = graph.addNode();
     std::vector<KWNode*> leaves;
@@ -125,6 +125,23 @@ TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheBusiestNode) {
     graph.pHGraph()->pHTailor()->undirected(0);
     ASSERT_EQ(graph.layout(), KW_OK);
     for (KWNode* leaf : leaves) EXPECT_GT(leaf->y(), hub->y());
+}
+
+TEST(Hierarchical, UndirectedChainHangsFromItsMiddle) {
+    KWDigraph graph;
+    std::vector<KWNode*> chain;
+    for (int index = 0; index < 7; ++index) {
+        chain.push_back(graph.addNode());
+        chain.back()->resizeWithoutOcclude(20, 20);
+        if (index > 0) graph.addEdge(chain[std::size_t(index - 1)], chain.back());
+    }
+    graph.pHGraph()->pHTailor()->undirected(1);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    std::set<long> levels;
+    for (KWNode* node : chain) levels.insert(node->y());
+    EXPECT_EQ(levels.size(), 4u);
+    EXPECT_EQ(chain[3]->y(), *levels.rbegin());
+    EXPECT_EQ(chain[0]->y(), chain[6]->y());
 }
 
 TEST(Hierarchical, SpacingsActAsNamed) {
