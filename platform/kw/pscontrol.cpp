@@ -145,9 +145,11 @@ int KWPSControl::setDevicePageInfo(KWDigraph* graph) {
     double worldWidth = std::max<double>(world.width(), 1), worldHeight = std::max<double>(world.height(), 1);
     double actualSize = KW_POINTS_PER_INCH / worldUnitsPerInch();
     double scale;
+    // A drawing fitted to the pages keeps a line's width inside them, so its border shows whole.
+    constexpr double KW_FITTED_INSET = 2.0;
     if (EPSF_) {
         numberOfPageColumns_ = numberOfPageRows_ = 1;
-        scale = std::min(areaWidth / worldWidth, areaHeight / worldHeight);
+        scale = std::min((areaWidth - KW_FITTED_INSET) / worldWidth, (areaHeight - KW_FITTED_INSET) / worldHeight);
     } else if (useScaleFactor_) {
         scale = std::max(scaleFactor_, 1) / 100.0 * actualSize;
         numberOfPageColumns_ = std::max(1, static_cast<int>(std::ceil(worldWidth * scale / areaWidth - 1e-9)));
@@ -155,7 +157,8 @@ int KWPSControl::setDevicePageInfo(KWDigraph* graph) {
     } else {
         numberOfPageColumns_ = std::max(numberOfPageColumns_, 1);
         numberOfPageRows_ = std::max(numberOfPageRows_, 1);
-        scale = std::min(numberOfPageColumns_ * areaWidth / worldWidth, numberOfPageRows_ * areaHeight / worldHeight);
+        scale = std::min((numberOfPageColumns_ * areaWidth - KW_FITTED_INSET) / worldWidth,
+                         (numberOfPageRows_ * areaHeight - KW_FITTED_INSET) / worldHeight);
         if (!fillPages_) scale = std::min(scale, actualSize);
     }
     *transform_.pWorldRect() = KWRect(world.x(), world.y(), static_cast<long>(worldWidth), static_cast<long>(worldHeight));
