@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,7 @@ class DiskBTree {
 
  private:
   struct Frame;
+  struct FreedNode;
 
   DiskBTree(BlockFile &file, const BTreeOptions &options);
   Status attach(const BTreeOptions &options);
@@ -97,6 +99,8 @@ class DiskBTree {
   Status loadNode(Offset at, BTreeNode *node);
   Status storeNode(BTreeNode &node);
   Status usable() const;
+  Status rebalance(BTreeNode &parent, int index, BTreeNode &node, std::vector<FreedNode> *freed, bool *merged);
+  Status storeAll(std::initializer_list<BTreeNode *> nodes);
   Status walkFrom(Offset at, std::size_t depth, std::size_t *visited,
                   const std::function<void(std::string_view, std::int32_t)> &visit);
 

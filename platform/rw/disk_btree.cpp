@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "btree_node.h"
@@ -72,31 +74,19 @@ void borrowFromRight(BTreeNode &parent, int separator, BTreeNode &node, BTreeNod
   right.eraseWithLeftChild(0);
 }
 
-// Nodes changed by one edit, each written once, and blocks to free after.
-class EditSet {
- public:
-  void changed(BTreeNode *node) {
-    if (std::find(changed_.begin(), changed_.end(), node) == changed_.end()) changed_.push_back(node);
-  }
-  void freed(const BTreeNode &node) { freed_.push_back({node.at(), node.blockBytes()}); }
-  const std::vector<BTreeNode *> &changedNodes() const { return changed_; }
-  // Data offsets with their block sizes (0 where the size is not known).
-  const std::vector<std::pair<Offset, std::int32_t>> &freedBlocks() const { return freed_; }
-  bool isFreed(Offset at) const {
-    return std::any_of(freed_.begin(), freed_.end(), [at](const auto &block) { return block.first == at; });
-  }
-
- private:
-  std::vector<BTreeNode *> changed_;
-  std::vector<std::pair<Offset, std::int32_t>> freed_;
-};
-
 }  // namespace
 
 // One step of a descent: a node and the position taken in it.
 struct DiskBTree::Frame {
   BTreeNode node;
   int pos;
+};
+
+// A node block that a removal empties, with its size when known (0 for a
+// node made in this run, whose block may be larger than asked for).
+struct DiskBTree::FreedNode {
+  Offset at;
+  std::int32_t blockBytes;
 };
 
 Status DiskBTree::open(BlockFile &file, const BTreeOptions &options, std::unique_ptr<DiskBTree> *out) {
@@ -256,30 +246,49 @@ Status DiskBTree::insert(std::string_view key, std::int32_t value) {
     for (auto had = blocks.rbegin(); had != blocks.rend(); ++had) file_.deallocate(*had);
     return status;
   }
+  BTreeNode *absorbing = nullptr;
+  std::deque<BTreeNode> rights;
+  std::vector<BTreeNode *> splitNodes;  // from the leaf up
   std::size_t nextBlock = 0;
-  for (std::size_t level = path.size(); level-- > 0;) {
+  for (std::size_t level = path.size(); level-- > 0 && absorbing == nullptr;) {
     BTreeNode &node = path[level].node;
     if (node.count() < shape_->capacity()) {
       node.insert(path[level].pos, carry.key.data(), carry.value, carry.right);
-      Status status = storeNode(node);
-      if (status != Status::kOk) return status;
-      ++entries_;
-      return Status::kOk;
+      absorbing = &node;
+      continue;
     }
-    BTreeNode right(*shape_, blocks[nextBlock++]);
+    BTreeNode &right = rights.emplace_back(*shape_, blocks[nextBlock++]);
     split(node, path[level].pos, halfOrder_, keyLength_, &carry, &right);
+    splitNodes.push_back(&node);
+  }
+  std::optional<BTreeNode> newRootNode;
+  if (absorbing == nullptr) {
+    newRootNode.emplace(*shape_, blocks[nextBlock]);
+    newRootNode->setChild(0, root_);
+    newRootNode->insert(0, carry.key.data(), carry.value, carry.right);
+    absorbing = &*newRootNode;
+  }
+  // The order of the writes keeps every key reachable should the process
+  // be killed between two of them: the new nodes first, then the node that
+  // took the last key up (and the info record for a new root), then the
+  // split nodes from the top down, each after the nodes that took its keys.
+  for (BTreeNode &right : rights) {
     Status status = storeNode(right);
-    if (status == Status::kOk) status = storeNode(node);
     if (status != Status::kOk) return status;
   }
-  BTreeNode root(*shape_, blocks[nextBlock]);
-  root.setChild(0, root_);
-  root.insert(0, carry.key.data(), carry.value, carry.right);
-  Status status = storeNode(root);
+  Status status = storeNode(*absorbing);
   if (status != Status::kOk) return status;
-  root_ = root.at();
   ++entries_;
-  return writeInfo();
+  if (newRootNode) {
+    root_ = newRootNode->at();
+    status = writeInfo();
+    if (status != Status::kOk) return status;
+  }
+  for (auto node = splitNodes.rbegin(); node != splitNodes.rend(); ++node) {
+    status = storeNode(**node);
+    if (status != Status::kOk) return status;
+  }
+  return Status::kOk;
 }
 
 Status DiskBTree::remove(std::string_view key) {
@@ -314,80 +323,99 @@ Status DiskBTree::remove(std::string_view key) {
       at = frame.node.child(0);
     }
   }
-  EditSet edits;
+  // Each step is written as it is made, the nodes that take keys before
+  // those that give them up, so that a process killed between two writes
+  // loses no key (at worst a key is found twice). Emptied blocks are freed
+  // once nothing points to them.
   BTreeNode &leaf = path.back().node;
   if (&leaf != &path[holder].node) {
     path[holder].node.setKey(keyPos, leaf.key(0));
     path[holder].node.setValue(keyPos, leaf.value(0));
+    Status status = storeNode(path[holder].node);
+    if (status != Status::kOk) return status;
     leaf.eraseWithRightChild(0);
-    edits.changed(&path[holder].node);
   } else {
     leaf.eraseWithRightChild(keyPos);
   }
-  edits.changed(&leaf);
-
-  std::deque<BTreeNode> neighbours;
-  for (std::size_t level = path.size() - 1; level > 0; --level) {
-    BTreeNode &node = path[level].node;
-    if (node.count() >= minimumFill_) break;
-    BTreeNode &parent = path[level - 1].node;
-    const int index = path[level - 1].pos;
-    if (parent.count() == 0) return Status::kCorrupt;
-    BTreeNode *left = nullptr;
-    BTreeNode *right = nullptr;
-    if (index > 0) {
-      left = &neighbours.emplace_back();
-      Status status = loadNode(parent.child(index - 1), left);
-      if (status != Status::kOk) return status;
-      if (left->count() > minimumFill_) {
-        borrowFromLeft(parent, index - 1, *left, node);
-        for (BTreeNode *changed : {left, &node, &parent}) edits.changed(changed);
-        break;
-      }
+  std::vector<FreedNode> freed;
+  Offset newRoot = root_;
+  Status status = Status::kOk;
+  for (std::size_t level = path.size() - 1; status == Status::kOk; --level) {
+    BTreeNode &node = path[level].node;  // changed, not yet written
+    if (level == 0 && node.count() == 0) {
+      freed.push_back({node.at(), node.blockBytes()});
+      newRoot = node.child(0);
+      break;
     }
-    if (index < parent.count()) {
-      right = &neighbours.emplace_back();
-      Status status = loadNode(parent.child(index + 1), right);
-      if (status != Status::kOk) return status;
-      if (right->count() > minimumFill_) {
-        borrowFromRight(parent, index, node, *right);
-        for (BTreeNode *changed : {right, &node, &parent}) edits.changed(changed);
-        break;
-      }
+    if (level == 0 || node.count() >= minimumFill_) {
+      status = storeNode(node);
+      break;
     }
-    // Both neighbours are at the minimum: merge with one (the left first).
-    const int separator = left != nullptr ? index - 1 : index;
-    BTreeNode &kept = left != nullptr ? *left : node;
-    const BTreeNode &emptied = left != nullptr ? node : *right;
-    kept.append(parent.key(separator), parent.value(separator), emptied);
-    parent.eraseWithRightChild(separator);
-    edits.freed(emptied);
-    edits.changed(&kept);
-    edits.changed(&parent);
+    bool merged = false;
+    status = rebalance(path[level - 1].node, path[level - 1].pos, node, &freed, &merged);
+    if (status == Status::kOk && merged) continue;  // the parent is the changed node now
+    if (status != Status::kOk && !merged) storeNode(node);  // the key is gone all the same
+    break;
   }
-  BTreeNode &top = path.front().node;
-  const bool rootEmptied = top.count() == 0;
-  if (rootEmptied) edits.freed(top);
-
-  for (BTreeNode *node : edits.changedNodes()) {
-    if (edits.isFreed(node->at())) continue;
-    Status status = storeNode(*node);
-    if (status != Status::kOk) return status;
-  }
+  if (status != Status::kOk) return status;
   --entries_;
-  if (rootEmptied) {
-    root_ = top.child(0);
-    Status status = writeInfo();
+  if (newRoot != root_) {
+    root_ = newRoot;
+    status = writeInfo();
     if (status != Status::kOk) return status;
   }
   Status freeing = Status::kOk;
-  for (const auto &[at, blockBytes] : edits.freedBlocks()) {
-    cache_->forget(at);
+  for (const FreedNode &block : freed) {
+    cache_->forget(block.at);
     // A node read from the file has its block size checked already.
-    Status status = blockBytes > 0 ? file_.freeRange(at - kSizeWordBytes, blockBytes) : file_.deallocate(at);
+    status = block.blockBytes > 0 ? file_.freeRange(block.at - kSizeWordBytes, block.blockBytes)
+                                  : file_.deallocate(block.at);
     if (freeing == Status::kOk) freeing = status;
   }
   return freeing;
+}
+
+// Restores a node below the minimum fill, child `index` of `parent`, by a
+// key from a neighbour (all three written) or by merging with one (the kept
+// node written, the parent changed but not written yet).
+Status DiskBTree::rebalance(BTreeNode &parent, int index, BTreeNode &node, std::vector<FreedNode> *freed,
+                            bool *merged) {
+  if (parent.count() == 0) return Status::kCorrupt;
+  BTreeNode left;
+  BTreeNode right;
+  const bool hasLeft = index > 0;
+  if (hasLeft) {
+    Status status = loadNode(parent.child(index - 1), &left);
+    if (status != Status::kOk) return status;
+    if (left.count() > minimumFill_) {
+      borrowFromLeft(parent, index - 1, left, node);
+      return storeAll({&node, &parent, &left});
+    }
+  }
+  if (index < parent.count()) {
+    Status status = loadNode(parent.child(index + 1), &right);
+    if (status != Status::kOk) return status;
+    if (right.count() > minimumFill_) {
+      borrowFromRight(parent, index, node, right);
+      return storeAll({&node, &parent, &right});
+    }
+  }
+  const int separator = hasLeft ? index - 1 : index;
+  BTreeNode &kept = hasLeft ? left : node;
+  const BTreeNode &emptied = hasLeft ? node : right;
+  kept.append(parent.key(separator), parent.value(separator), emptied);
+  parent.eraseWithRightChild(separator);
+  freed->push_back({emptied.at(), emptied.blockBytes()});
+  *merged = true;
+  return storeNode(kept);
+}
+
+Status DiskBTree::storeAll(std::initializer_list<BTreeNode *> nodes) {
+  for (BTreeNode *node : nodes) {
+    Status status = storeNode(*node);
+    if (status != Status::kOk) return status;
+  }
+  return Status::kOk;
 }
 
 Status DiskBTree::walk(const std::function<void(std::string_view key, std::int32_t value)> &visit) {

@@ -1,0 +1,146 @@
+// A writer killed at any moment loses no key: a child process inserts and
+// removes keys in a new map file and reports each finished step; the test
+// kills it at a random moment, reopens the file and finds every key whose
+// insertion finished, and none whose removal finished.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "rw/block_file.h"
+#include "rw/disk_btree.h"
+#include "test_dir.h"
+
+namespace {
+
+// Small nodes so that splits, borrows and merges come often.
+rw::BTreeOptions crashOptions() {
+  rw::BTreeOptions options;
+  options.halfOrder = 2;
+  options.minimumFill = 2;
+  return options;
+}
+
+// Reports go as lines: "B+key" or "B-key" before a step, "D" after it, "E"
+// when a step failed.
+void report(int fd, const std::string &line) {
+  const std::string text = line + "\n";
+  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+}
+
+[[noreturn]] void runWriter(const std::string &path, unsigned seed, int fd) {
+  std::unique_ptr<rw::BlockFile> file;
+  std::unique_ptr<rw::DiskBTree> tree;
+  if (rw::BlockFile::open(path, &file) != rw::Status::kOk ||
+      rw::DiskBTree::open(*file, crashOptions(), &tree) != rw::Status::kOk) {
+    report(fd, "E");
+    _exit(2);
+  }
+  std::vector<std::string> keys;
+  std::mt19937 random(seed);
+  for (int step = 0;; ++step) {
+    const bool insert = keys.empty() || random() % 100 < 60;
+    std::string key;
+    if (insert) {
+      key = "k" + std::to_string(seed) + "." + std::to_string(step);
+    } else {
+      const std::size_t i = random() % keys.size();
+      key = keys[i];
+      keys[i] = keys.back();
+      keys.pop_back();
+    }
+    report(fd, std::string("B") + (insert ? "+" : "-") + key);
+    rw::Offset record = rw::kNoOffset;
+    std::int32_t value = 0;
+    rw::Status status;
+    if (insert) {
+      status = file->allocate(static_cast<std::int32_t>(random() % 40), &record);
+      if (status == rw::Status::kOk) status = tree->insert(key, record);
+      keys.push_back(key);
+    } else {
+      status = tree->find(key, &value);
+      if (status == rw::Status::kOk) status = tree->remove(key);
+      if (status == rw::Status::kOk) status = file->deallocate(value);
+    }
+    report(fd, status == rw::Status::kOk ? "D" : std::string("E ") + rw::describe(status));
+  }
+}
+
+struct CrashRound {
+  int stepsBeforeKill;
+  int delayMicroseconds;
+};
+
+TEST(BTreeCrash, KilledWriterLosesNoKey) {
+  std::mt19937 random(1486);
+  for (int round = 0; round < 24; ++round) {
+    rwtest::TestDir dir;
+    const std::string path = dir.path("crash.dat");
+    std::set<std::string> held;     // keys whose insertion finished and removal did not start
+    std::set<std::string> removed;  // keys whose removal finished
+    const CrashRound crash{static_cast<int>(20 + random() % 300), static_cast<int>(random() % 400)};
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      runWriter(path, static_cast<unsigned>(round + 1), pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    FILE *reports = fdopen(pipeFds[0], "r");
+    ASSERT_NE(reports, nullptr);
+    char line[256];
+    std::string inFlight;
+    int done = 0;
+    bool killed = false;
+    while (std::fgets(line, sizeof line, reports) != nullptr) {
+      std::string text(line);
+      text.pop_back();
+      ASSERT_NE(text[0], 'E') << text << " in round " << round << " after " << done << " steps";
+      if (text[0] == 'B') {
+        inFlight = text.substr(1);
+        if (inFlight[0] == '-') held.erase(inFlight.substr(1));
+      } else {
+        if (inFlight[0] == '+') held.insert(inFlight.substr(1));
+        if (inFlight[0] == '-') removed.insert(inFlight.substr(1));
+        inFlight.clear();
+        ++done;
+      }
+      if (!killed && done == crash.stepsBeforeKill) {
+        usleep(static_cast<useconds_t>(crash.delayMicroseconds));
+        kill(child, SIGKILL);
+        killed = true;
+      }
+    }
+    fclose(reports);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    std::unique_ptr<rw::BlockFile> file;
+    ASSERT_EQ(rw::BlockFile::open(path, &file), rw::Status::kOk) << "round " << round;
+    std::unique_ptr<rw::DiskBTree> tree;
+    ASSERT_EQ(rw::DiskBTree::open(*file, crashOptions(), &tree), rw::Status::kOk);
+    ASSERT_EQ(tree->walk([](std::string_view, std::int32_t) {}), rw::Status::kOk);
+    for (const std::string &key : held) {
+      std::int32_t value = 0;
+      ASSERT_EQ(tree->find(key, &value), rw::Status::kOk) << key << " lost in round " << round;
+    }
+    for (const std::string &key : removed) {
+      std::int32_t value = 0;
+      ASSERT_EQ(tree->find(key, &value), rw::Status::kNotFound) << key << " back in round " << round;
+    }
+    tree.reset();
+    file.reset();
+  }
+}
+
+}  // namespace
