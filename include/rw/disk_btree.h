@@ -53,6 +53,7 @@ struct BTreeOptions {
 };
 
 class BTreeNode;
+class KeyRange;
 class NodeCache;
 class NodeShape;
 
@@ -96,12 +97,14 @@ class DiskBTree {
   Status createInfo();
   Status readInfo(Offset at);
   Status writeInfo();
-  Status loadNode(Offset at, BTreeNode *node);
+  Status loadNode(Offset at, const KeyRange &range, BTreeNode *node, bool *clipped = nullptr);
   Status storeNode(BTreeNode &node);
   Status usable() const;
-  Status rebalance(BTreeNode &parent, int index, BTreeNode &node, std::vector<FreedNode> *freed, bool *merged);
+  Status rebalance(BTreeNode &parent, const KeyRange &parentRange, int index, BTreeNode &node,
+                   std::vector<FreedNode> *freed, bool *merged);
   Status storeAll(std::initializer_list<BTreeNode *> nodes);
-  Status walkFrom(Offset at, std::size_t depth, std::size_t *visited,
+  Status repair();
+  Status walkFrom(Offset at, const KeyRange &range, std::size_t depth, std::size_t *visited, bool repair,
                   const std::function<void(std::string_view, std::int32_t)> &visit);
 
   BlockFile &file_;

@@ -50,6 +50,26 @@ class NodeShape {
   KeyOrder order_;
 };
 
+class BTreeNode;
+
+// The keys a node may hold: above the separator to its left and below the
+// one to its right, all the way up. A writer killed in the middle of a change
+// can leave a key in a node beside its new place (a split not yet trimmed, a
+// key moved up and not yet taken out below); such copies lie outside the
+// node's range, and a node is clipped to its range whenever it is read.
+class KeyRange {
+ public:
+  KeyRange() = default;
+  // The range of child i of `node`, a node of this range.
+  KeyRange child(const BTreeNode &node, int i, int keyLength) const;
+  const std::uint8_t *low() const { return hasLow_ ? low_.data() : nullptr; }
+  const std::uint8_t *high() const { return hasHigh_ ? high_.data() : nullptr; }
+
+ private:
+  std::vector<std::uint8_t> low_, high_;
+  bool hasLow_ = false, hasHigh_ = false;
+};
+
 class BTreeNode {
  public:
   BTreeNode() = default;
@@ -70,6 +90,9 @@ class BTreeNode {
   const std::vector<std::uint8_t> &bytes() const { return bytes_; }
   // Fills the places beyond the count as a writer must: -1 children, zeros.
   void tidy();
+  // Drops the keys outside `range`, with the children beside them; true
+  // when there were any.
+  bool clip(const KeyRange &range);
 
   int count() const;
   bool leaf() const { return child(0) == kNoOffset; }

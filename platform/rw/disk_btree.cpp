@@ -79,6 +79,7 @@ void borrowFromRight(BTreeNode &parent, int separator, BTreeNode &node, BTreeNod
 // One step of a descent: a node and the position taken in it.
 struct DiskBTree::Frame {
   BTreeNode node;
+  KeyRange range;
   int pos;
 };
 
@@ -120,7 +121,22 @@ Status DiskBTree::attach(const BTreeOptions &options) {
   if (options.createMode == CreateMode::kCreate) return createInfo();
   const Offset at = options.infoOffset != kNoOffset ? options.infoOffset : file_.startBlock();
   if (at == kNoOffset) return createInfo();
-  return readInfo(at);
+  Status status = readInfo(at);
+  if (status != Status::kOk) return status;
+  return repair();
+}
+
+// A writer killed in the middle of a change can have left copies of keys
+// outside their nodes' ranges (see KeyRange). Every node is read once on
+// opening and written back clipped where it held such copies, so that no
+// later change can bring them back; the key count is made good as well.
+Status DiskBTree::repair() {
+  if (root_ == kNoOffset) return Status::kOk;
+  std::int32_t keys = 0;
+  std::size_t visited = 0;
+  Status status = walkFrom(root_, KeyRange(), 0, &visited, true, [&keys](std::string_view, std::int32_t) { ++keys; });
+  if (status == Status::kOk) entries_ = keys;
+  return status;
 }
 
 Status DiskBTree::createInfo() {
@@ -172,8 +188,12 @@ Status DiskBTree::writeInfo() {
   return file_.write(info_, info, sizeof info);
 }
 
-Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
-  if (cache_->get(at, node)) return Status::kOk;
+Status DiskBTree::loadNode(Offset at, const KeyRange &range, BTreeNode *node, bool *clipped) {
+  if (cache_->get(at, node)) {
+    const bool changed = node->clip(range);
+    if (clipped != nullptr) *clipped = changed;
+    return Status::kOk;
+  }
   const std::int32_t nodeBytes = shape_->nodeBytes();
   const std::int64_t block = std::int64_t{at} - kSizeWordBytes;
   if (!isBlockStart(block, kSizeWordBytes + std::int64_t{nodeBytes}, file_.endOfData())) return Status::kCorrupt;
@@ -187,6 +207,8 @@ Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
   status = node->adopt(*shape_, at, size, file_.endOfData(), readBuffer_.data() + kSizeWordBytes);
   if (status != Status::kOk) return status;
   cache_->put(*node);
+  const bool changed = node->clip(range);
+  if (clipped != nullptr) *clipped = changed;
   return Status::kOk;
 }
 
@@ -205,16 +227,18 @@ Status DiskBTree::find(std::string_view key, std::int32_t *value) {
   Key wanted(keyLength_);
   shape_->normalise(key, wanted.data());
   BTreeNode node;
+  KeyRange range;
   Offset at = root_;
   for (std::size_t depth = 0; at != kNoOffset; ++depth) {
     if (depth == kMaxDepth) return Status::kCorrupt;
-    Status status = loadNode(at, &node);
+    Status status = loadNode(at, range, &node);
     if (status != Status::kOk) return status;
     const int pos = node.lowerBound(wanted.data());
     if (node.holdsAt(pos, wanted.data())) {
       *value = node.value(pos);
       return Status::kOk;
     }
+    range = range.child(node, pos, keyLength_);
     at = node.child(pos);
   }
   return Status::kNotFound;
@@ -227,8 +251,10 @@ Status DiskBTree::insert(std::string_view key, std::int32_t value) {
   std::vector<Frame> path;
   for (Offset at = root_; at != kNoOffset;) {
     if (path.size() == kMaxDepth) return Status::kCorrupt;
+    KeyRange range = path.empty() ? KeyRange() : path.back().range.child(path.back().node, path.back().pos, keyLength_);
     Frame &frame = path.emplace_back();
-    Status status = loadNode(at, &frame.node);
+    frame.range = std::move(range);
+    Status status = loadNode(at, frame.range, &frame.node);
     if (status != Status::kOk) return status;
     frame.pos = frame.node.lowerBound(carry.key.data());
     if (frame.node.holdsAt(frame.pos, carry.key.data())) return Status::kDuplicate;
@@ -299,8 +325,10 @@ Status DiskBTree::remove(std::string_view key) {
   bool found = false;
   for (Offset at = root_; at != kNoOffset && !found;) {
     if (path.size() == kMaxDepth) return Status::kCorrupt;
+    KeyRange range = path.empty() ? KeyRange() : path.back().range.child(path.back().node, path.back().pos, keyLength_);
     Frame &frame = path.emplace_back();
-    Status status = loadNode(at, &frame.node);
+    frame.range = std::move(range);
+    Status status = loadNode(at, frame.range, &frame.node);
     if (status != Status::kOk) return status;
     frame.pos = frame.node.lowerBound(wanted.data());
     found = frame.node.holdsAt(frame.pos, wanted.data());
@@ -316,8 +344,10 @@ Status DiskBTree::remove(std::string_view key) {
     path[holder].pos = keyPos + 1;
     for (Offset at = path[holder].node.child(keyPos + 1); at != kNoOffset;) {
       if (path.size() == kMaxDepth) return Status::kCorrupt;
+      KeyRange range = path.back().range.child(path.back().node, path.back().pos, keyLength_);
       Frame &frame = path.emplace_back();
-      Status status = loadNode(at, &frame.node);
+      frame.range = std::move(range);
+      Status status = loadNode(at, frame.range, &frame.node);
       if (status != Status::kOk) return status;
       frame.pos = 0;
       at = frame.node.child(0);
@@ -352,7 +382,7 @@ Status DiskBTree::remove(std::string_view key) {
       break;
     }
     bool merged = false;
-    status = rebalance(path[level - 1].node, path[level - 1].pos, node, &freed, &merged);
+    status = rebalance(path[level - 1].node, path[level - 1].range, path[level - 1].pos, node, &freed, &merged);
     if (status == Status::kOk && merged) continue;  // the parent is the changed node now
     if (status != Status::kOk && !merged) storeNode(node);  // the key is gone all the same
     break;
@@ -378,14 +408,14 @@ Status DiskBTree::remove(std::string_view key) {
 // Restores a node below the minimum fill, child `index` of `parent`, by a
 // key from a neighbour (all three written) or by merging with one (the kept
 // node written, the parent changed but not written yet).
-Status DiskBTree::rebalance(BTreeNode &parent, int index, BTreeNode &node, std::vector<FreedNode> *freed,
-                            bool *merged) {
+Status DiskBTree::rebalance(BTreeNode &parent, const KeyRange &parentRange, int index, BTreeNode &node,
+                            std::vector<FreedNode> *freed, bool *merged) {
   if (parent.count() == 0) return Status::kCorrupt;
   BTreeNode left;
   BTreeNode right;
   const bool hasLeft = index > 0;
   if (hasLeft) {
-    Status status = loadNode(parent.child(index - 1), &left);
+    Status status = loadNode(parent.child(index - 1), parentRange.child(parent, index - 1, keyLength_), &left);
     if (status != Status::kOk) return status;
     if (left.count() > minimumFill_) {
       borrowFromLeft(parent, index - 1, left, node);
@@ -393,7 +423,7 @@ Status DiskBTree::rebalance(BTreeNode &parent, int index, BTreeNode &node, std::
     }
   }
   if (index < parent.count()) {
-    Status status = loadNode(parent.child(index + 1), &right);
+    Status status = loadNode(parent.child(index + 1), parentRange.child(parent, index + 1, keyLength_), &right);
     if (status != Status::kOk) return status;
     if (right.count() > minimumFill_) {
       borrowFromRight(parent, index, node, right);
@@ -421,20 +451,22 @@ Status DiskBTree::storeAll(std::initializer_list<BTreeNode *> nodes) {
 Status DiskBTree::walk(const std::function<void(std::string_view key, std::int32_t value)> &visit) {
   if (Status status = usable(); status != Status::kOk) return status;
   std::size_t visited = 0;
-  return root_ == kNoOffset ? Status::kOk : walkFrom(root_, 0, &visited, visit);
+  return root_ == kNoOffset ? Status::kOk : walkFrom(root_, KeyRange(), 0, &visited, false, visit);
 }
 
-Status DiskBTree::walkFrom(Offset at, std::size_t depth, std::size_t *visited,
+Status DiskBTree::walkFrom(Offset at, const KeyRange &range, std::size_t depth, std::size_t *visited, bool repair,
                            const std::function<void(std::string_view, std::int32_t)> &visit) {
   // A tree cannot hold more nodes than fit in the file: more is a cycle.
   const std::size_t mostNodes = static_cast<std::size_t>(file_.endOfData() / (shape_->nodeBytes() + kSizeWordBytes));
   if (depth == kMaxDepth || ++*visited > mostNodes) return Status::kCorrupt;
   BTreeNode node;
-  Status status = loadNode(at, &node);
+  bool clipped = false;
+  Status status = loadNode(at, range, &node, &clipped);
+  if (status == Status::kOk && repair && clipped) status = storeNode(node);
   if (status != Status::kOk) return status;
   for (int i = 0; i <= node.count(); ++i) {
     if (!node.leaf()) {
-      status = walkFrom(node.child(i), depth + 1, visited, visit);
+      status = walkFrom(node.child(i), range.child(node, i, keyLength_), depth + 1, visited, repair, visit);
       if (status != Status::kOk) return status;
     }
     if (i < node.count()) visit(shape_->view(node.key(i)), node.value(i));

@@ -1,6 +1,7 @@
 // Corrupt and truncated files: every damage to the header, the free-list
 // ring, the info record or a node gives an error status, never a crash, and
-// a file that cannot be opened is left as it was.
+// a file that cannot be opened is left as it was. Opening a tree reads all
+// its nodes, so a damaged node shows then.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,15 +112,15 @@ const CorruptCase kCases[] = {
     {"info_minimum_fill_above_order", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 24, 11); }, kOk, kCorrupt, kOk},
     {"info_root_not_a_block", [](Bytes &b, const SampleLayout &) { setWord(b, 284, 13); }, kOk, kCorrupt, kOk},
     {"info_negative_key_count", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 12, -5); }, kOk, kCorrupt, kOk},
-    {"root_count_above_order", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root, 21); }, kOk, kOk, kCorrupt},
-    {"root_block_too_small", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root - 4, 16); }, kOk, kOk, kCorrupt},
+    {"root_count_above_order", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root, 21); }, kOk, kCorrupt, kOk},
+    {"root_block_too_small", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root - 4, 16); }, kOk, kCorrupt, kOk},
     {"root_keys_out_of_order",
-     [](Bytes &b, const SampleLayout &l) { b[l.root + 16 * 10 + 8] = 'z'; }, kOk, kOk, kCorrupt},
-    {"root_child_is_the_root", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 4, l.root); }, kOk, kOk, kCorrupt},
-    {"root_child_missing", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, -1); }, kOk, kOk, kCorrupt},
-    {"root_child_in_header", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, 16); }, kOk, kOk, kCorrupt},
-    {"leaf_count_negative", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild, -1); }, kOk, kOk, kCorrupt},
-    {"leaf_grows_a_child", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild + 4, l.root); }, kOk, kOk, kCorrupt},
+     [](Bytes &b, const SampleLayout &l) { b[l.root + 16 * 10 + 8] = 'z'; }, kOk, kCorrupt, kOk},
+    {"root_child_is_the_root", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 4, l.root); }, kOk, kCorrupt, kOk},
+    {"root_child_missing", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, -1); }, kOk, kCorrupt, kOk},
+    {"root_child_in_header", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, 16); }, kOk, kCorrupt, kOk},
+    {"leaf_count_negative", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild, -1); }, kOk, kCorrupt, kOk},
+    {"leaf_grows_a_child", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild + 4, l.root); }, kOk, kCorrupt, kOk},
     {"record_size_past_the_end", [](Bytes &b, const SampleLayout &l) { setWord(b, l.record - 4, 0x10000); },
      kOk, kOk, kCorrupt},
 };
