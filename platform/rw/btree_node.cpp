@@ -25,16 +25,24 @@ int NodeShape::compare(const std::uint8_t *a, const std::uint8_t *b) const {
   return std::memcmp(a, b, keyLength_);
 }
 
+void KeyRange::Bound::set(const std::uint8_t *key, int keyLength) {
+  set_ = true;
+  length_ = static_cast<std::size_t>(keyLength);
+  if (length_ <= kInlineBytes)
+    std::memcpy(inline_.data(), key, length_);
+  else
+    long_.assign(key, key + length_);
+}
+
+const std::uint8_t *KeyRange::Bound::get() const {
+  if (!set_) return nullptr;
+  return length_ <= kInlineBytes ? inline_.data() : long_.data();
+}
+
 KeyRange KeyRange::child(const BTreeNode &node, int i, int keyLength) const {
   KeyRange range = *this;
-  if (i > 0) {
-    range.low_.assign(node.key(i - 1), node.key(i - 1) + keyLength);
-    range.hasLow_ = true;
-  }
-  if (i < node.count()) {
-    range.high_.assign(node.key(i), node.key(i) + keyLength);
-    range.hasHigh_ = true;
-  }
+  if (i > 0) range.low_.set(node.key(i - 1), keyLength);
+  if (i < node.count()) range.high_.set(node.key(i), keyLength);
   return range;
 }
 
@@ -83,6 +91,10 @@ void BTreeNode::tidy() {
 
 bool BTreeNode::clip(const KeyRange &range) {
   const int n = count();
+  // A sound node lies inside its range: its end keys tell.
+  const bool lowFine = range.low() == nullptr || n == 0 || shape_->compare(key(0), range.low()) > 0;
+  const bool highFine = range.high() == nullptr || n == 0 || shape_->compare(key(n - 1), range.high()) < 0;
+  if (lowFine && highFine) return false;
   int end = range.high() != nullptr ? lowerBound(range.high()) : n;
   int begin = 0;
   if (range.low() != nullptr) {

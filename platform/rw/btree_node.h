@@ -4,6 +4,7 @@
 // are plain copies.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -62,12 +63,26 @@ class KeyRange {
   KeyRange() = default;
   // The range of child i of `node`, a node of this range.
   KeyRange child(const BTreeNode &node, int i, int keyLength) const;
-  const std::uint8_t *low() const { return hasLow_ ? low_.data() : nullptr; }
-  const std::uint8_t *high() const { return hasHigh_ ? high_.data() : nullptr; }
+  const std::uint8_t *low() const { return low_.get(); }
+  const std::uint8_t *high() const { return high_.get(); }
 
  private:
-  std::vector<std::uint8_t> low_, high_;
-  bool hasLow_ = false, hasHigh_ = false;
+  // One bound: short keys are kept inline, so that ranges cost no
+  // allocation on the way down a tree.
+  class Bound {
+   public:
+    void set(const std::uint8_t *key, int keyLength);
+    const std::uint8_t *get() const;
+
+   private:
+    static constexpr std::size_t kInlineBytes = 48;
+    bool set_ = false;
+    std::size_t length_ = 0;
+    std::array<std::uint8_t, kInlineBytes> inline_{};
+    std::vector<std::uint8_t> long_;
+  };
+
+  Bound low_, high_;
 };
 
 class BTreeNode {
