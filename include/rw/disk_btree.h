@@ -15,6 +15,11 @@
 //
 // Several trees may share one file (give each its own info offset, or
 // kCreate for a new one); the file must outlive them.
+//
+// Nodes are written so that a process killed between two writes leaves
+// every finished insertion and removal in place; opening a tree reads each
+// node once and mends what such a kill left (see KeyRange), and a damaged
+// node shows there as kCorrupt.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +66,8 @@ class DiskBTree {
  public:
   // Opens (or, per the create mode, makes) the tree. A tree on disk whose
   // parameters differ from the options gives kMismatch; an info record of an
-  // unknown version is not used and the tree starts empty.
+  // unknown version is not used and the tree starts empty. The key count is
+  // taken from the nodes themselves.
   static Status open(BlockFile &file, const BTreeOptions &options, std::unique_ptr<DiskBTree> *out);
 
   DiskBTree(const DiskBTree &) = delete;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -170,6 +171,68 @@ TEST(BTreeCrash, KilledWriterLosesNoKey) {
     tree.reset();
     file.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The copies a killed writer can leave behind, made by hand: a split whose
+// left half was not trimmed yet, and a key moved up but still in its leaf.
+TEST(BTreeCrash, StaleCopiesAreMendedOnOpening) {
+  rwtest::TestDir dir;
+  const std::string path = dir.path("stale.dat");
+  rw::Offset left = rw::kNoOffset, right = rw::kNoOffset;
+  {
+    std::unique_ptr<rw::BlockFile> file;
+    ASSERT_EQ(rw::BlockFile::open(path, &file), rw::Status::kOk);
+    std::unique_ptr<rw::DiskBTree> tree;
+    ASSERT_EQ(rw::DiskBTree::open(*file, crashOptions(), &tree), rw::Status::kOk);
+    for (int i = 1; i <= 5; ++i) ASSERT_EQ(tree->insert("k" + std::to_string(i), i), rw::Status::kOk);
+    rwtest::FileImage image = rwtest::FileImage::load(path);
+    ASSERT_EQ(image.word(tree->root()), 1);  // root [k3] over [k1 k2] and [k4 k5]
+    left = image.word(tree->root() + 4);
+    right = image.word(tree->root() + 8);
+  }
+  // Nodes of half order 2: count, 5 children, 4 values, 4 keys of 16.
+  auto leaf = [](std::vector<std::string> keys, std::vector<std::int32_t> values) {
+    rwtest::Bytes node;
+    node.word(static_cast<std::int32_t>(keys.size())).words(5, -1);
+    for (std::int32_t v : values) node.word(v);
+    node.words(4 - static_cast<int>(values.size()), 0);
+    for (const std::string &k : keys) node.padded(k, 16);
+    return node.zeros(16 * (4 - static_cast<int>(keys.size())));
+  };
+  std::vector<std::uint8_t> bytes = rwtest::FileImage::load(path).bytes();
+  const rwtest::Bytes untrimmed = leaf({"k1", "k2", "k4", "k5"}, {1, 2, 4, 5});
+  const rwtest::Bytes movedUp = leaf({"k3", "k4", "k5"}, {3, 4, 5});
+  std::copy(untrimmed.get().begin(), untrimmed.get().end(), bytes.begin() + left);
+  std::copy(movedUp.get().begin(), movedUp.get().end(), bytes.begin() + right);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::unique_ptr<rw::BlockFile> file;
+  ASSERT_EQ(rw::BlockFile::open(path, &file), rw::Status::kOk);
+  std::unique_ptr<rw::DiskBTree> tree;
+  ASSERT_EQ(rw::DiskBTree::open(*file, crashOptions(), &tree), rw::Status::kOk);
+  EXPECT_EQ(tree->entries(), 5);
+  auto keys = [&tree] {
+    std::vector<std::string> walked;
+    EXPECT_EQ(tree->walk([&](std::string_view key, std::int32_t) { walked.emplace_back(key); }), rw::Status::kOk);
+    return walked;
+  };
+  EXPECT_EQ(keys(), (std::vector<std::string>{"k1", "k2", "k3", "k4", "k5"}));
+  // The copies are gone from the file, so no later change brings one back.
+  rwtest::FileImage mended = rwtest::FileImage::load(path);
+  mended.tree(file->startBlock(), {16, 2, 2});
+  EXPECT_EQ(mended.problems(), "");
+  ASSERT_EQ(tree->remove("k3"), rw::Status::kOk);
+  ASSERT_EQ(tree->remove("k2"), rw::Status::kOk);
+  EXPECT_EQ(keys(), (std::vector<std::string>{"k1", "k4", "k5"}));
+  std::int32_t value = 0;
+  EXPECT_EQ(tree->find("k3", &value), rw::Status::kNotFound);
 }
 
 }  // namespace
