@@ -18,7 +18,7 @@
 //
 // Nodes are written so that a process killed between two writes leaves
 // every finished insertion and removal in place; opening a tree reads each
-// node once and mends what such a kill left (see KeyRange), and a damaged
+// node once and mends what such a kill left, and a damaged
 // node shows there as kCorrupt.
 #pragma once
 
