@@ -355,8 +355,9 @@ Status DiskBTree::remove(std::string_view key) {
   }
   // Each step is written as it is made, the nodes that take keys before
   // those that give them up, so that a process killed between two writes
-  // loses no key (at worst a key is found twice). Emptied blocks are freed
-  // once nothing points to them.
+  // loses no key; a copy left beside a key's new place lies outside its
+  // node's range and is dropped when read. Emptied blocks are freed once
+  // nothing points to them.
   BTreeNode &leaf = path.back().node;
   if (&leaf != &path[holder].node) {
     path[holder].node.setKey(keyPos, leaf.key(0));
