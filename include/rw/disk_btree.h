@@ -54,7 +54,7 @@ struct BTreeOptions {
   // kNoOffset: the info record is the file's start block (made on first use).
   Offset infoOffset = kNoOffset;
   int halfOrder = 10;    // a node holds at most twice this many keys
-  int minimumFill = 10;  // cut to the half order
+  int minimumFill = 10;  // at least 1; cut to the half order
 };
 
 class BTreeNode;

@@ -91,7 +91,7 @@ struct DiskBTree::FreedNode {
 };
 
 Status DiskBTree::open(BlockFile &file, const BTreeOptions &options, std::unique_ptr<DiskBTree> *out) {
-  if (options.cacheBlocks < 0 || options.keyLength < 1 || options.halfOrder < 1 || options.minimumFill < 0 ||
+  if (options.cacheBlocks < 0 || options.keyLength < 1 || options.halfOrder < 1 || options.minimumFill < 1 ||
       NodeShape::bytesFor(options.halfOrder, options.keyLength) > kMaxNodeBytes)
     return Status::kBadArgument;
   std::unique_ptr<DiskBTree> tree(new DiskBTree(file, options));
@@ -163,7 +163,7 @@ Status DiskBTree::readInfo(Offset at) {
   const std::int32_t minimumFill = loadInt32(info + kInfoMinimumFillAt);
   const Offset root = loadInt32(info + kInfoRootAt);
   const std::int32_t entries = loadInt32(info + kInfoEntriesAt);
-  if (minimumFill < 0 || minimumFill > halfOrder_ || entries < 0) return Status::kCorrupt;
+  if (minimumFill < 1 || minimumFill > halfOrder_ || entries < 0) return Status::kCorrupt;
   if (root != kNoOffset && !isBlockStart(std::int64_t{root} - kSizeWordBytes,
                                          kSizeWordBytes + std::int64_t{shape_->nodeBytes()}, file_.endOfData()))
     return Status::kCorrupt;
@@ -352,6 +352,8 @@ Status DiskBTree::remove(std::string_view key) {
       frame.pos = 0;
       at = frame.node.child(0);
     }
+    // Only a damaged tree has an empty node where the successor must be.
+    if (path.back().node.count() == 0) return Status::kCorrupt;
   }
   // Each step is written as it is made, the nodes that take keys before
   // those that give them up, so that a process killed between two writes
