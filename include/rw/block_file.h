@@ -38,6 +38,7 @@ class BlockFile {
  public:
   // Opens `path` for update, creating it (mode 0666 less the umask) when
   // missing; an empty file is given a new header and an empty free list.
+  // On kIoError errno tells why.
   static Status open(const std::string &path, std::unique_ptr<BlockFile> *out);
 
   BlockFile(const BlockFile &) = delete;

@@ -15,11 +15,17 @@
 //
 // Several trees may share one file (give each its own info offset, or
 // kCreate for a new one); the file must outlive them.
+//
+// Nodes are written so that a process killed between two writes leaves
+// every finished insertion and removal in place; opening a tree reads each
+// node once and mends what such a kill left, and a damaged
+// node shows there as kCorrupt.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,10 +54,11 @@ struct BTreeOptions {
   // kNoOffset: the info record is the file's start block (made on first use).
   Offset infoOffset = kNoOffset;
   int halfOrder = 10;    // a node holds at most twice this many keys
-  int minimumFill = 10;  // cut to the half order
+  int minimumFill = 10;  // at least 1; cut to the half order
 };
 
 class BTreeNode;
+class KeyRange;
 class NodeCache;
 class NodeShape;
 
@@ -59,7 +66,8 @@ class DiskBTree {
  public:
   // Opens (or, per the create mode, makes) the tree. A tree on disk whose
   // parameters differ from the options gives kMismatch; an info record of an
-  // unknown version is not used and the tree starts empty.
+  // unknown version is not used and the tree starts empty. The key count is
+  // taken from the nodes themselves.
   static Status open(BlockFile &file, const BTreeOptions &options, std::unique_ptr<DiskBTree> *out);
 
   DiskBTree(const DiskBTree &) = delete;
@@ -88,16 +96,21 @@ class DiskBTree {
 
  private:
   struct Frame;
+  struct FreedNode;
 
   DiskBTree(BlockFile &file, const BTreeOptions &options);
   Status attach(const BTreeOptions &options);
   Status createInfo();
   Status readInfo(Offset at);
   Status writeInfo();
-  Status loadNode(Offset at, BTreeNode *node);
+  Status loadNode(Offset at, const KeyRange &range, BTreeNode *node, bool *clipped = nullptr);
   Status storeNode(BTreeNode &node);
   Status usable() const;
-  Status walkFrom(Offset at, std::size_t depth, std::size_t *visited,
+  Status rebalance(BTreeNode &parent, const KeyRange &parentRange, int index, BTreeNode &node,
+                   std::vector<FreedNode> *freed, bool *merged);
+  Status storeAll(std::initializer_list<BTreeNode *> nodes);
+  Status repair();
+  Status walkFrom(Offset at, const KeyRange &range, std::size_t depth, std::size_t *visited, bool repair,
                   const std::function<void(std::string_view, std::int32_t)> &visit);
 
   BlockFile &file_;

@@ -285,9 +285,11 @@ Status BlockFile::addNode(Offset block, std::int32_t size) {
   FreeListNode added(nodeAt);
   added.setNext(inHand_->next());
   added.reset(block, size);
+  // The new node is written before anything points to it.
+  status = writeNode(added);
+  if (status != Status::kOk) return status;
   inHand_->setNext(nodeAt);
   status = writeNode(*inHand_);
-  if (status == Status::kOk) status = writeNode(added);
   if (status != Status::kOk) return status;
   *inHand_ = added;
   return Status::kOk;

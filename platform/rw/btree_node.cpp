@@ -25,6 +25,27 @@ int NodeShape::compare(const std::uint8_t *a, const std::uint8_t *b) const {
   return std::memcmp(a, b, keyLength_);
 }
 
+void KeyRange::Bound::set(const std::uint8_t *key, int keyLength) {
+  set_ = true;
+  length_ = static_cast<std::size_t>(keyLength);
+  if (length_ <= kInlineBytes)
+    std::memcpy(inline_.data(), key, length_);
+  else
+    long_.assign(key, key + length_);
+}
+
+const std::uint8_t *KeyRange::Bound::get() const {
+  if (!set_) return nullptr;
+  return length_ <= kInlineBytes ? inline_.data() : long_.data();
+}
+
+KeyRange KeyRange::child(const BTreeNode &node, int i, int keyLength) const {
+  KeyRange range = *this;
+  if (i > 0) range.low_.set(node.key(i - 1), keyLength);
+  if (i < node.count()) range.high_.set(node.key(i), keyLength);
+  return range;
+}
+
 BTreeNode::BTreeNode(const NodeShape &shape, Offset at)
     : shape_(&shape), at_(at), bytes_(shape.nodeBytes(), 0) {
   setChild(0, kNoOffset);
@@ -66,6 +87,30 @@ void BTreeNode::tidy() {
   for (int i = n + 1; i <= shape_->capacity(); ++i) setChild(i, kNoOffset);
   for (int i = n; i < shape_->capacity(); ++i) setValue(i, 0);
   std::memset(bytes_.data() + shape_->keyAt(n), 0, static_cast<std::size_t>(shape_->keyLength()) * (shape_->capacity() - n));
+}
+
+bool BTreeNode::clip(const KeyRange &range) {
+  const int n = count();
+  // A sound node lies inside its range: its end keys tell.
+  const bool lowFine = range.low() == nullptr || n == 0 || shape_->compare(key(0), range.low()) > 0;
+  const bool highFine = range.high() == nullptr || n == 0 || shape_->compare(key(n - 1), range.high()) < 0;
+  if (lowFine && highFine) return false;
+  int end = range.high() != nullptr ? lowerBound(range.high()) : n;
+  int begin = 0;
+  if (range.low() != nullptr) {
+    begin = lowerBound(range.low());
+    if (begin < n && holdsAt(begin, range.low())) ++begin;
+  }
+  if (begin == 0 && end == n) return false;
+  end = std::max(begin, end);
+  std::uint8_t *base = bytes_.data();
+  const std::size_t k = shape_->keyLength();
+  const std::size_t kept = static_cast<std::size_t>(end - begin);
+  std::memmove(base + shape_->keyAt(0), base + shape_->keyAt(begin), k * kept);
+  std::memmove(base + shape_->valueAt(0), base + shape_->valueAt(begin), 4 * kept);
+  std::memmove(base + shape_->childAt(0), base + shape_->childAt(begin), 4 * (kept + 1));
+  setCount(end - begin);
+  return true;
 }
 
 int BTreeNode::count() const { return loadInt32(bytes_.data()); }

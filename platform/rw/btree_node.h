@@ -4,6 +4,7 @@
 // are plain copies.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,6 +51,40 @@ class NodeShape {
   KeyOrder order_;
 };
 
+class BTreeNode;
+
+// The keys a node may hold: above the separator to its left and below the
+// one to its right, all the way up. A writer killed in the middle of a change
+// can leave a key in a node beside its new place (a split not yet trimmed, a
+// key moved up and not yet taken out below); such copies lie outside the
+// node's range, and a node is clipped to its range whenever it is read.
+class KeyRange {
+ public:
+  KeyRange() = default;
+  // The range of child i of `node`, a node of this range.
+  KeyRange child(const BTreeNode &node, int i, int keyLength) const;
+  const std::uint8_t *low() const { return low_.get(); }
+  const std::uint8_t *high() const { return high_.get(); }
+
+ private:
+  // One bound: short keys are kept inline, so that ranges cost no
+  // allocation on the way down a tree.
+  class Bound {
+   public:
+    void set(const std::uint8_t *key, int keyLength);
+    const std::uint8_t *get() const;
+
+   private:
+    static constexpr std::size_t kInlineBytes = 48;
+    bool set_ = false;
+    std::size_t length_ = 0;
+    std::array<std::uint8_t, kInlineBytes> inline_{};
+    std::vector<std::uint8_t> long_;
+  };
+
+  Bound low_, high_;
+};
+
 class BTreeNode {
  public:
   BTreeNode() = default;
@@ -70,6 +105,9 @@ class BTreeNode {
   const std::vector<std::uint8_t> &bytes() const { return bytes_; }
   // Fills the places beyond the count as a writer must: -1 children, zeros.
   void tidy();
+  // Drops the keys outside `range`, with the children beside them; true
+  // when there were any.
+  bool clip(const KeyRange &range);
 
   int count() const;
   bool leaf() const { return child(0) == kNoOffset; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "btree_node.h"
@@ -72,35 +74,24 @@ void borrowFromRight(BTreeNode &parent, int separator, BTreeNode &node, BTreeNod
   right.eraseWithLeftChild(0);
 }
 
-// Nodes changed by one edit, each written once, and blocks to free after.
-class EditSet {
- public:
-  void changed(BTreeNode *node) {
-    if (std::find(changed_.begin(), changed_.end(), node) == changed_.end()) changed_.push_back(node);
-  }
-  void freed(const BTreeNode &node) { freed_.push_back({node.at(), node.blockBytes()}); }
-  const std::vector<BTreeNode *> &changedNodes() const { return changed_; }
-  // Data offsets with their block sizes (0 where the size is not known).
-  const std::vector<std::pair<Offset, std::int32_t>> &freedBlocks() const { return freed_; }
-  bool isFreed(Offset at) const {
-    return std::any_of(freed_.begin(), freed_.end(), [at](const auto &block) { return block.first == at; });
-  }
-
- private:
-  std::vector<BTreeNode *> changed_;
-  std::vector<std::pair<Offset, std::int32_t>> freed_;
-};
-
 }  // namespace
 
 // One step of a descent: a node and the position taken in it.
 struct DiskBTree::Frame {
   BTreeNode node;
+  KeyRange range;
   int pos;
 };
 
+// A node block that a removal empties, with its size when known (0 for a
+// node made in this run, whose block may be larger than asked for).
+struct DiskBTree::FreedNode {
+  Offset at;
+  std::int32_t blockBytes;
+};
+
 Status DiskBTree::open(BlockFile &file, const BTreeOptions &options, std::unique_ptr<DiskBTree> *out) {
-  if (options.cacheBlocks < 0 || options.keyLength < 1 || options.halfOrder < 1 || options.minimumFill < 0 ||
+  if (options.cacheBlocks < 0 || options.keyLength < 1 || options.halfOrder < 1 || options.minimumFill < 1 ||
       NodeShape::bytesFor(options.halfOrder, options.keyLength) > kMaxNodeBytes)
     return Status::kBadArgument;
   std::unique_ptr<DiskBTree> tree(new DiskBTree(file, options));
@@ -130,7 +121,22 @@ Status DiskBTree::attach(const BTreeOptions &options) {
   if (options.createMode == CreateMode::kCreate) return createInfo();
   const Offset at = options.infoOffset != kNoOffset ? options.infoOffset : file_.startBlock();
   if (at == kNoOffset) return createInfo();
-  return readInfo(at);
+  Status status = readInfo(at);
+  if (status != Status::kOk) return status;
+  return repair();
+}
+
+// A writer killed in the middle of a change can have left copies of keys
+// outside their nodes' ranges (see KeyRange). Every node is read once on
+// opening and written back clipped where it held such copies, so that no
+// later change can bring them back; the key count is made good as well.
+Status DiskBTree::repair() {
+  if (root_ == kNoOffset) return Status::kOk;
+  std::int32_t keys = 0;
+  std::size_t visited = 0;
+  Status status = walkFrom(root_, KeyRange(), 0, &visited, true, [&keys](std::string_view, std::int32_t) { ++keys; });
+  if (status == Status::kOk) entries_ = keys;
+  return status;
 }
 
 Status DiskBTree::createInfo() {
@@ -157,7 +163,7 @@ Status DiskBTree::readInfo(Offset at) {
   const std::int32_t minimumFill = loadInt32(info + kInfoMinimumFillAt);
   const Offset root = loadInt32(info + kInfoRootAt);
   const std::int32_t entries = loadInt32(info + kInfoEntriesAt);
-  if (minimumFill < 0 || minimumFill > halfOrder_ || entries < 0) return Status::kCorrupt;
+  if (minimumFill < 1 || minimumFill > halfOrder_ || entries < 0) return Status::kCorrupt;
   if (root != kNoOffset && !isBlockStart(std::int64_t{root} - kSizeWordBytes,
                                          kSizeWordBytes + std::int64_t{shape_->nodeBytes()}, file_.endOfData()))
     return Status::kCorrupt;
@@ -182,8 +188,12 @@ Status DiskBTree::writeInfo() {
   return file_.write(info_, info, sizeof info);
 }
 
-Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
-  if (cache_->get(at, node)) return Status::kOk;
+Status DiskBTree::loadNode(Offset at, const KeyRange &range, BTreeNode *node, bool *clipped) {
+  if (cache_->get(at, node)) {
+    const bool changed = node->clip(range);
+    if (clipped != nullptr) *clipped = changed;
+    return Status::kOk;
+  }
   const std::int32_t nodeBytes = shape_->nodeBytes();
   const std::int64_t block = std::int64_t{at} - kSizeWordBytes;
   if (!isBlockStart(block, kSizeWordBytes + std::int64_t{nodeBytes}, file_.endOfData())) return Status::kCorrupt;
@@ -197,6 +207,8 @@ Status DiskBTree::loadNode(Offset at, BTreeNode *node) {
   status = node->adopt(*shape_, at, size, file_.endOfData(), readBuffer_.data() + kSizeWordBytes);
   if (status != Status::kOk) return status;
   cache_->put(*node);
+  const bool changed = node->clip(range);
+  if (clipped != nullptr) *clipped = changed;
   return Status::kOk;
 }
 
@@ -215,16 +227,18 @@ Status DiskBTree::find(std::string_view key, std::int32_t *value) {
   Key wanted(keyLength_);
   shape_->normalise(key, wanted.data());
   BTreeNode node;
+  KeyRange range;
   Offset at = root_;
   for (std::size_t depth = 0; at != kNoOffset; ++depth) {
     if (depth == kMaxDepth) return Status::kCorrupt;
-    Status status = loadNode(at, &node);
+    Status status = loadNode(at, range, &node);
     if (status != Status::kOk) return status;
     const int pos = node.lowerBound(wanted.data());
     if (node.holdsAt(pos, wanted.data())) {
       *value = node.value(pos);
       return Status::kOk;
     }
+    range = range.child(node, pos, keyLength_);
     at = node.child(pos);
   }
   return Status::kNotFound;
@@ -237,8 +251,10 @@ Status DiskBTree::insert(std::string_view key, std::int32_t value) {
   std::vector<Frame> path;
   for (Offset at = root_; at != kNoOffset;) {
     if (path.size() == kMaxDepth) return Status::kCorrupt;
+    KeyRange range = path.empty() ? KeyRange() : path.back().range.child(path.back().node, path.back().pos, keyLength_);
     Frame &frame = path.emplace_back();
-    Status status = loadNode(at, &frame.node);
+    frame.range = std::move(range);
+    Status status = loadNode(at, frame.range, &frame.node);
     if (status != Status::kOk) return status;
     frame.pos = frame.node.lowerBound(carry.key.data());
     if (frame.node.holdsAt(frame.pos, carry.key.data())) return Status::kDuplicate;
@@ -256,30 +272,49 @@ Status DiskBTree::insert(std::string_view key, std::int32_t value) {
     for (auto had = blocks.rbegin(); had != blocks.rend(); ++had) file_.deallocate(*had);
     return status;
   }
+  BTreeNode *absorbing = nullptr;
+  std::deque<BTreeNode> rights;
+  std::vector<BTreeNode *> splitNodes;  // from the leaf up
   std::size_t nextBlock = 0;
-  for (std::size_t level = path.size(); level-- > 0;) {
+  for (std::size_t level = path.size(); level-- > 0 && absorbing == nullptr;) {
     BTreeNode &node = path[level].node;
     if (node.count() < shape_->capacity()) {
       node.insert(path[level].pos, carry.key.data(), carry.value, carry.right);
-      Status status = storeNode(node);
-      if (status != Status::kOk) return status;
-      ++entries_;
-      return Status::kOk;
+      absorbing = &node;
+      continue;
     }
-    BTreeNode right(*shape_, blocks[nextBlock++]);
+    BTreeNode &right = rights.emplace_back(*shape_, blocks[nextBlock++]);
     split(node, path[level].pos, halfOrder_, keyLength_, &carry, &right);
+    splitNodes.push_back(&node);
+  }
+  std::optional<BTreeNode> newRootNode;
+  if (absorbing == nullptr) {
+    newRootNode.emplace(*shape_, blocks[nextBlock]);
+    newRootNode->setChild(0, root_);
+    newRootNode->insert(0, carry.key.data(), carry.value, carry.right);
+    absorbing = &*newRootNode;
+  }
+  // The order of the writes keeps every key reachable should the process
+  // be killed between two of them: the new nodes first, then the node that
+  // took the last key up (and the info record for a new root), then the
+  // split nodes from the top down, each after the nodes that took its keys.
+  for (BTreeNode &right : rights) {
     Status status = storeNode(right);
-    if (status == Status::kOk) status = storeNode(node);
     if (status != Status::kOk) return status;
   }
-  BTreeNode root(*shape_, blocks[nextBlock]);
-  root.setChild(0, root_);
-  root.insert(0, carry.key.data(), carry.value, carry.right);
-  Status status = storeNode(root);
+  Status status = storeNode(*absorbing);
   if (status != Status::kOk) return status;
-  root_ = root.at();
   ++entries_;
-  return writeInfo();
+  if (newRootNode) {
+    root_ = newRootNode->at();
+    status = writeInfo();
+    if (status != Status::kOk) return status;
+  }
+  for (auto node = splitNodes.rbegin(); node != splitNodes.rend(); ++node) {
+    status = storeNode(**node);
+    if (status != Status::kOk) return status;
+  }
+  return Status::kOk;
 }
 
 Status DiskBTree::remove(std::string_view key) {
@@ -290,8 +325,10 @@ Status DiskBTree::remove(std::string_view key) {
   bool found = false;
   for (Offset at = root_; at != kNoOffset && !found;) {
     if (path.size() == kMaxDepth) return Status::kCorrupt;
+    KeyRange range = path.empty() ? KeyRange() : path.back().range.child(path.back().node, path.back().pos, keyLength_);
     Frame &frame = path.emplace_back();
-    Status status = loadNode(at, &frame.node);
+    frame.range = std::move(range);
+    Status status = loadNode(at, frame.range, &frame.node);
     if (status != Status::kOk) return status;
     frame.pos = frame.node.lowerBound(wanted.data());
     found = frame.node.holdsAt(frame.pos, wanted.data());
@@ -307,106 +344,132 @@ Status DiskBTree::remove(std::string_view key) {
     path[holder].pos = keyPos + 1;
     for (Offset at = path[holder].node.child(keyPos + 1); at != kNoOffset;) {
       if (path.size() == kMaxDepth) return Status::kCorrupt;
+      KeyRange range = path.back().range.child(path.back().node, path.back().pos, keyLength_);
       Frame &frame = path.emplace_back();
-      Status status = loadNode(at, &frame.node);
+      frame.range = std::move(range);
+      Status status = loadNode(at, frame.range, &frame.node);
       if (status != Status::kOk) return status;
       frame.pos = 0;
       at = frame.node.child(0);
     }
+    // Only a damaged tree has an empty node where the successor must be.
+    if (path.back().node.count() == 0) return Status::kCorrupt;
   }
-  EditSet edits;
+  // Each step is written as it is made, the nodes that take keys before
+  // those that give them up, so that a process killed between two writes
+  // loses no key; a copy left beside a key's new place lies outside its
+  // node's range and is dropped when read. Emptied blocks are freed once
+  // nothing points to them.
   BTreeNode &leaf = path.back().node;
   if (&leaf != &path[holder].node) {
     path[holder].node.setKey(keyPos, leaf.key(0));
     path[holder].node.setValue(keyPos, leaf.value(0));
+    Status status = storeNode(path[holder].node);
+    if (status != Status::kOk) return status;
     leaf.eraseWithRightChild(0);
-    edits.changed(&path[holder].node);
   } else {
     leaf.eraseWithRightChild(keyPos);
   }
-  edits.changed(&leaf);
-
-  std::deque<BTreeNode> neighbours;
-  for (std::size_t level = path.size() - 1; level > 0; --level) {
-    BTreeNode &node = path[level].node;
-    if (node.count() >= minimumFill_) break;
-    BTreeNode &parent = path[level - 1].node;
-    const int index = path[level - 1].pos;
-    if (parent.count() == 0) return Status::kCorrupt;
-    BTreeNode *left = nullptr;
-    BTreeNode *right = nullptr;
-    if (index > 0) {
-      left = &neighbours.emplace_back();
-      Status status = loadNode(parent.child(index - 1), left);
-      if (status != Status::kOk) return status;
-      if (left->count() > minimumFill_) {
-        borrowFromLeft(parent, index - 1, *left, node);
-        for (BTreeNode *changed : {left, &node, &parent}) edits.changed(changed);
-        break;
-      }
+  std::vector<FreedNode> freed;
+  Offset newRoot = root_;
+  Status status = Status::kOk;
+  for (std::size_t level = path.size() - 1; status == Status::kOk; --level) {
+    BTreeNode &node = path[level].node;  // changed, not yet written
+    if (level == 0 && node.count() == 0) {
+      freed.push_back({node.at(), node.blockBytes()});
+      newRoot = node.child(0);
+      break;
     }
-    if (index < parent.count()) {
-      right = &neighbours.emplace_back();
-      Status status = loadNode(parent.child(index + 1), right);
-      if (status != Status::kOk) return status;
-      if (right->count() > minimumFill_) {
-        borrowFromRight(parent, index, node, *right);
-        for (BTreeNode *changed : {right, &node, &parent}) edits.changed(changed);
-        break;
-      }
+    if (level == 0 || node.count() >= minimumFill_) {
+      status = storeNode(node);
+      break;
     }
-    // Both neighbours are at the minimum: merge with one (the left first).
-    const int separator = left != nullptr ? index - 1 : index;
-    BTreeNode &kept = left != nullptr ? *left : node;
-    const BTreeNode &emptied = left != nullptr ? node : *right;
-    kept.append(parent.key(separator), parent.value(separator), emptied);
-    parent.eraseWithRightChild(separator);
-    edits.freed(emptied);
-    edits.changed(&kept);
-    edits.changed(&parent);
+    bool merged = false;
+    status = rebalance(path[level - 1].node, path[level - 1].range, path[level - 1].pos, node, &freed, &merged);
+    if (status == Status::kOk && merged) continue;  // the parent is the changed node now
+    if (status != Status::kOk && !merged) storeNode(node);  // the key is gone all the same
+    break;
   }
-  BTreeNode &top = path.front().node;
-  const bool rootEmptied = top.count() == 0;
-  if (rootEmptied) edits.freed(top);
-
-  for (BTreeNode *node : edits.changedNodes()) {
-    if (edits.isFreed(node->at())) continue;
-    Status status = storeNode(*node);
-    if (status != Status::kOk) return status;
-  }
+  if (status != Status::kOk) return status;
   --entries_;
-  if (rootEmptied) {
-    root_ = top.child(0);
-    Status status = writeInfo();
+  if (newRoot != root_) {
+    root_ = newRoot;
+    status = writeInfo();
     if (status != Status::kOk) return status;
   }
   Status freeing = Status::kOk;
-  for (const auto &[at, blockBytes] : edits.freedBlocks()) {
-    cache_->forget(at);
+  for (const FreedNode &block : freed) {
+    cache_->forget(block.at);
     // A node read from the file has its block size checked already.
-    Status status = blockBytes > 0 ? file_.freeRange(at - kSizeWordBytes, blockBytes) : file_.deallocate(at);
+    status = block.blockBytes > 0 ? file_.freeRange(block.at - kSizeWordBytes, block.blockBytes)
+                                  : file_.deallocate(block.at);
     if (freeing == Status::kOk) freeing = status;
   }
   return freeing;
 }
 
+// Restores a node below the minimum fill, child `index` of `parent`, by a
+// key from a neighbour (all three written) or by merging with one (the kept
+// node written, the parent changed but not written yet).
+Status DiskBTree::rebalance(BTreeNode &parent, const KeyRange &parentRange, int index, BTreeNode &node,
+                            std::vector<FreedNode> *freed, bool *merged) {
+  if (parent.count() == 0) return Status::kCorrupt;
+  BTreeNode left;
+  BTreeNode right;
+  const bool hasLeft = index > 0;
+  if (hasLeft) {
+    Status status = loadNode(parent.child(index - 1), parentRange.child(parent, index - 1, keyLength_), &left);
+    if (status != Status::kOk) return status;
+    if (left.count() > minimumFill_) {
+      borrowFromLeft(parent, index - 1, left, node);
+      return storeAll({&node, &parent, &left});
+    }
+  }
+  if (index < parent.count()) {
+    Status status = loadNode(parent.child(index + 1), parentRange.child(parent, index + 1, keyLength_), &right);
+    if (status != Status::kOk) return status;
+    if (right.count() > minimumFill_) {
+      borrowFromRight(parent, index, node, right);
+      return storeAll({&node, &parent, &right});
+    }
+  }
+  const int separator = hasLeft ? index - 1 : index;
+  BTreeNode &kept = hasLeft ? left : node;
+  const BTreeNode &emptied = hasLeft ? node : right;
+  kept.append(parent.key(separator), parent.value(separator), emptied);
+  parent.eraseWithRightChild(separator);
+  freed->push_back({emptied.at(), emptied.blockBytes()});
+  *merged = true;
+  return storeNode(kept);
+}
+
+Status DiskBTree::storeAll(std::initializer_list<BTreeNode *> nodes) {
+  for (BTreeNode *node : nodes) {
+    Status status = storeNode(*node);
+    if (status != Status::kOk) return status;
+  }
+  return Status::kOk;
+}
+
 Status DiskBTree::walk(const std::function<void(std::string_view key, std::int32_t value)> &visit) {
   if (Status status = usable(); status != Status::kOk) return status;
   std::size_t visited = 0;
-  return root_ == kNoOffset ? Status::kOk : walkFrom(root_, 0, &visited, visit);
+  return root_ == kNoOffset ? Status::kOk : walkFrom(root_, KeyRange(), 0, &visited, false, visit);
 }
 
-Status DiskBTree::walkFrom(Offset at, std::size_t depth, std::size_t *visited,
+Status DiskBTree::walkFrom(Offset at, const KeyRange &range, std::size_t depth, std::size_t *visited, bool repair,
                            const std::function<void(std::string_view, std::int32_t)> &visit) {
   // A tree cannot hold more nodes than fit in the file: more is a cycle.
   const std::size_t mostNodes = static_cast<std::size_t>(file_.endOfData() / (shape_->nodeBytes() + kSizeWordBytes));
   if (depth == kMaxDepth || ++*visited > mostNodes) return Status::kCorrupt;
   BTreeNode node;
-  Status status = loadNode(at, &node);
+  bool clipped = false;
+  Status status = loadNode(at, range, &node, &clipped);
+  if (status == Status::kOk && repair && clipped) status = storeNode(node);
   if (status != Status::kOk) return status;
   for (int i = 0; i <= node.count(); ++i) {
     if (!node.leaf()) {
-      status = walkFrom(node.child(i), depth + 1, visited, visit);
+      status = walkFrom(node.child(i), range.child(node, i, keyLength_), depth + 1, visited, repair, visit);
       if (status != Status::kOk) return status;
     }
     if (i < node.count()) visit(shape_->view(node.key(i)), node.value(i));

@@ -1,6 +1,7 @@
 // Corrupt and truncated files: every damage to the header, the free-list
 // ring, the info record or a node gives an error status, never a crash, and
-// a file that cannot be opened is left as it was.
+// a file that cannot be opened is left as it was. Opening a tree reads all
+// its nodes, so a damaged node shows then.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,8 @@ std::string keyName(int i) { return "id." + std::to_string(1000 + i); }
 struct SampleLayout {
   std::int32_t root;        // data offset of the root node
   std::int32_t firstChild;  // data offset of the root's child 0
+  std::int32_t secondChild;
+  std::string rootKey;      // the root's key 0
   std::int32_t secondRingNode;
   std::int32_t record;      // data offset of one record block
 };
@@ -58,6 +61,8 @@ SampleLayout writeSample(const std::string &path) {
   file.reset();
   rwtest::FileImage image = rwtest::FileImage::load(path);
   layout.firstChild = image.word(layout.root + 4);
+  layout.secondChild = image.word(layout.root + 8);
+  layout.rootKey = reinterpret_cast<const char *>(image.bytes().data() + layout.root + 16 * 10 + 8);
   layout.secondRingNode = image.word(12 + 264);
   return layout;
 }
@@ -76,7 +81,7 @@ struct CorruptCase {
   std::function<void(Bytes &, const SampleLayout &)> damage;
   rw::Status fileOpen;
   rw::Status treeOpen;
-  rw::Status firstError;  // of a walk, finds, an allocation, an insert and a remove
+  rw::Status firstError;  // of a walk, finds, an allocation, an insert and two removes
 };
 
 void PrintTo(const CorruptCase &c, std::ostream *out) { *out << c.name; }
@@ -109,17 +114,19 @@ const CorruptCase kCases[] = {
     {"info_key_length_40", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 16, 40); }, kOk, rw::Status::kMismatch, kOk},
     {"info_bytes_order", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 36, 1); }, kOk, rw::Status::kMismatch, kOk},
     {"info_minimum_fill_above_order", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 24, 11); }, kOk, kCorrupt, kOk},
+    {"info_minimum_fill_zero", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 24, 0); }, kOk, kCorrupt, kOk},
+    {"successor_in_an_empty_leaf", [](Bytes &b, const SampleLayout &l) { setWord(b, l.secondChild, 0); }, kOk, kOk, kCorrupt},
     {"info_root_not_a_block", [](Bytes &b, const SampleLayout &) { setWord(b, 284, 13); }, kOk, kCorrupt, kOk},
     {"info_negative_key_count", [](Bytes &b, const SampleLayout &) { setWord(b, 284 + 12, -5); }, kOk, kCorrupt, kOk},
-    {"root_count_above_order", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root, 21); }, kOk, kOk, kCorrupt},
-    {"root_block_too_small", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root - 4, 16); }, kOk, kOk, kCorrupt},
+    {"root_count_above_order", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root, 21); }, kOk, kCorrupt, kOk},
+    {"root_block_too_small", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root - 4, 16); }, kOk, kCorrupt, kOk},
     {"root_keys_out_of_order",
-     [](Bytes &b, const SampleLayout &l) { b[l.root + 16 * 10 + 8] = 'z'; }, kOk, kOk, kCorrupt},
-    {"root_child_is_the_root", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 4, l.root); }, kOk, kOk, kCorrupt},
-    {"root_child_missing", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, -1); }, kOk, kOk, kCorrupt},
-    {"root_child_in_header", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, 16); }, kOk, kOk, kCorrupt},
-    {"leaf_count_negative", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild, -1); }, kOk, kOk, kCorrupt},
-    {"leaf_grows_a_child", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild + 4, l.root); }, kOk, kOk, kCorrupt},
+     [](Bytes &b, const SampleLayout &l) { b[l.root + 16 * 10 + 8] = 'z'; }, kOk, kCorrupt, kOk},
+    {"root_child_is_the_root", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 4, l.root); }, kOk, kCorrupt, kOk},
+    {"root_child_missing", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, -1); }, kOk, kCorrupt, kOk},
+    {"root_child_in_header", [](Bytes &b, const SampleLayout &l) { setWord(b, l.root + 8, 16); }, kOk, kCorrupt, kOk},
+    {"leaf_count_negative", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild, -1); }, kOk, kCorrupt, kOk},
+    {"leaf_grows_a_child", [](Bytes &b, const SampleLayout &l) { setWord(b, l.firstChild + 4, l.root); }, kOk, kCorrupt, kOk},
     {"record_size_past_the_end", [](Bytes &b, const SampleLayout &l) { setWord(b, l.record - 4, 0x10000); },
      kOk, kOk, kCorrupt},
 };
@@ -159,6 +166,7 @@ TEST_P(CorruptFileTest, GivesAnErrorAndNeverACrash) {
   rw::Offset big = rw::kNoOffset;
   note(file->allocate(300, &big));
   note(tree->insert("id.new", 0));
+  note(tree->remove(layout.rootKey));
   note(tree->remove(keyName(7)));
   EXPECT_EQ(first, c.firstError);
 }
@@ -224,7 +232,7 @@ TEST(CorruptFile, TreeParametersOutOfReasonAreRefused) {
   const rw::BTreeOptions refused[] = {
       with([](rw::BTreeOptions &o) { o.keyLength = 0; }),
       with([](rw::BTreeOptions &o) { o.halfOrder = 0; }),
-      with([](rw::BTreeOptions &o) { o.minimumFill = -1; }),
+      with([](rw::BTreeOptions &o) { o.minimumFill = 0; }),
       with([](rw::BTreeOptions &o) { o.cacheBlocks = -1; }),
       with([](rw::BTreeOptions &o) { o.halfOrder = 100000; o.keyLength = 100000; }),
   };
