@@ -71,8 +71,8 @@ TEST(GalleryProgram, RunsTakesAClickAndEndsOnTerminate) {
   const int y = here.press->y() + here.press->height() / 2;
   Program gallery(OTK_BINARY_DIR "/testing/trellik_gallery/trellik_gallery");
   ASSERT_GT(gallery.pid, 0);
-  ASSERT_EQ(run("xdotool search --sync --name '^Trellik Gallery$' > /dev/null"), 0);
-  ASSERT_EQ(run("xdotool search --name '^Trellik Gallery$' mousemove --sync --window %1 " + std::to_string(x) + " " +
+  ASSERT_EQ(run("xdotool search --sync --onlyvisible --name '^Trellik Gallery$' > /dev/null"), 0);
+  ASSERT_EQ(run("xdotool search --onlyvisible --name '^Trellik Gallery$' mousemove --sync --window %1 " + std::to_string(x) + " " +
                 std::to_string(y) + " click 1"),
             0);
   EXPECT_TRUE(gallery.wait_line("press")) << gallery.seen;
