@@ -211,6 +211,23 @@ bool ElementBuffer::put_type(const char *type) {
   return put(EntryKind::Type, nullptr, std::string_view(type, std::strlen(type) + 1));
 }
 
+bool ElementBuffer::put_name(const char *name) {
+  // Copied first: the text may lie inside this buffer and move below.
+  std::string new_name(name);
+  const char *held = property(kNameProperty);
+  std::optional<std::string> old_property = held ? std::optional<std::string>(held) : std::nullopt;
+  if (!put_property(kNameProperty, new_name.c_str())) return false;
+  if (put(EntryKind::Name, nullptr, std::string_view(new_name.c_str(), new_name.size() + 1)))
+    return true;
+  // The name did not fit: the property goes back to what it was, which fits.
+  if (old_property) {
+    put_property(kNameProperty, old_property->c_str());
+  } else {
+    remove(EntryKind::Property, kNameProperty);
+  }
+  return false;
+}
+
 bool ElementBuffer::put_colour(Colour colour) {
   const char bytes[3] = {static_cast<char>(colour.red), static_cast<char>(colour.green),
                          static_cast<char>(colour.blue)};

@@ -166,6 +166,8 @@ int UndoLatestFetch() {
   return 1;
 }
 
+void KeepLatestFetch() { latestVn = nullptr; }
+
 _VNode *GetMatchingVNode(const char *view_name) {
   for (_VNode *entry = vnList.get(); entry != nullptr; entry = entry->next.get())
     if (entry->viewName == view_name) return entry;
