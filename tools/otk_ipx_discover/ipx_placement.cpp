@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "discovery_messages.h"
+#include "messages.h"
 #include "element_names.h"
 #include "otkdb.h"
 #include "otkdb_handles.h"

@@ -6,8 +6,8 @@
 
 #include "common/host_names.h"
 #include "console_line.h"
-#include "discovery_messages.h"
-#include "db_results.h"
+#include "messages.h"
+#include "ipx_results.h"
 #include "global.h"
 #include "ipx_placement.h"
 #include "user_dirs.h"
@@ -64,6 +64,8 @@ bool has_agent(otkdb_buffer buf, const char *agent) {
 int success_if(bool done) { return done ? kDbSuccess : kDbFailure; }
 
 }  // namespace
+
+otkDB *potkdb = nullptr;
 
 otkDB::otkDB() : otkDB(get_otkdb_dir() + kIndexFileName) {}
 
