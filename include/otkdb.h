@@ -43,13 +43,18 @@ int otkdb_lock(int, int);
 int otkdb_unlock(void);
 int otkdb_read(const char *name, otkdb_buffer buf);
 int otkdb_init_buffer(const char *name, const char *type, otkdb_buffer buf);
+/* Stores the buffer under its element name, which fails when that name is
+ * taken; otkdb_update stores it over the element of that name, which fails
+ * when there is none. */
 int otkdb_add(otkdb_buffer buf);
 int otkdb_update(otkdb_buffer buf);
 int otkdb_delete(const char *name);
 const char *otkdb_get_element_type(otkdb_buffer buf);
 /* *type in: the wanted code; out: the actual one. A null type reads text. */
 otkdb_value otkdb_get_property(otkdb_buffer buf, const char *name, int *type);
-/* A null text takes the property away. */
+/* A null text takes the property away. Setting "Name" also renames the
+ * element in the buffer: the text must be a name otkdb_init_buffer takes, and
+ * when it does not fit neither changes; taking "Name" away keeps the name. */
 int otkdb_set_property(otkdb_buffer buf, const char *name, const char *text);
 int otkdb_get_color(otkdb_buffer buf, int *r, int *g, int *b);
 int otkdb_set_color(otkdb_buffer buf, int r, int g, int b);

@@ -86,13 +86,18 @@ otkdb_value otkdb_get_property(otkdb_buffer buf, const char *name, int *type) {
   return result;
 }
 
-// A null text takes the property away.
+// A null text takes the property away. "Name" names the element itself, so
+// it must be a name init_buffer would take; taking it away leaves the
+// element's name as it is.
 int otkdb_set_property(otkdb_buffer buf, const char *name, const char *text) {
   std::optional<ElementBuffer> element = element_in(buf);
   if (!element) return 0;
   if (!is_text(name)) return fail(OTKDB_ERR_BAD_ARGUMENT);
   if (!text) return element->remove(EntryKind::Property, name) ? 1 : fail(OTKDB_ERR_NOT_FOUND);
-  return stored_or_too_large(element->put_property(name, text));
+  if (std::strcmp(name, otkdb::kNameProperty) != 0)
+    return stored_or_too_large(element->put_property(name, text));
+  if (!is_text(text)) return fail(OTKDB_ERR_BAD_ARGUMENT);
+  return stored_or_too_large(element->put_name(text));
 }
 
 int otkdb_get_color(otkdb_buffer buf, int *r, int *g, int *b) {

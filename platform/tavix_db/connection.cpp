@@ -65,8 +65,7 @@ constexpr const char *kStatements[] = {
     "DELETE FROM connections WHERE element = ?",
     "INSERT INTO changes (name, kind) VALUES (?, ?)",
     "SELECT name FROM elements ORDER BY id",
-    ("SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? "
-     "ORDER BY e.id"),
+    "SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? ORDER BY e.id",
     "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
     "SELECT ifnull(max(sequence), 0) FROM changes",
 };

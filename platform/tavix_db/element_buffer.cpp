@@ -76,13 +76,17 @@ void ElementBuffer::set_used(std::size_t used) {
 }
 
 bool ElementBuffer::reset(const char *name, const char *type) {
-  std::size_t needed = kBufferHeaderSize + kEntryHeaderSize + std::strlen(name) + 1;
-  if (type) needed += kEntryHeaderSize + std::strlen(type) + 1;
+  // Copied first: the texts may be the element this buffer held until now.
+  const std::string new_name(name);
+  const std::optional<std::string> new_type =
+      type ? std::optional<std::string>(type) : std::nullopt;
+  std::size_t needed = kBufferHeaderSize + kEntryHeaderSize + new_name.size() + 1;
+  if (new_type) needed += kEntryHeaderSize + new_type->size() + 1;
   if (needed > kBufferSize) return false;
   std::memcpy(bytes_, kBufferMagic, sizeof(kBufferMagic));
   set_used(kBufferHeaderSize);
-  put(EntryKind::Name, nullptr, std::string_view(name, std::strlen(name) + 1));
-  return !type || put_type(type);
+  put(EntryKind::Name, nullptr, std::string_view(new_name.c_str(), new_name.size() + 1));
+  return !new_type || put_type(new_type->c_str());
 }
 
 bool ElementBuffer::valid() const {
@@ -209,6 +213,23 @@ bool ElementBuffer::agent(const char *key, bool *has_proxy, const char **proxy) 
 
 bool ElementBuffer::put_type(const char *type) {
   return put(EntryKind::Type, nullptr, std::string_view(type, std::strlen(type) + 1));
+}
+
+bool ElementBuffer::put_name(const char *name) {
+  // Copied first: the text may lie inside this buffer and move below.
+  std::string new_name(name);
+  const char *held = property(kNameProperty);
+  std::optional<std::string> old_property = held ? std::optional<std::string>(held) : std::nullopt;
+  if (!put_property(kNameProperty, new_name.c_str())) return false;
+  if (put(EntryKind::Name, nullptr, std::string_view(new_name.c_str(), new_name.size() + 1)))
+    return true;
+  // The name did not fit: the property goes back to what it was, which fits.
+  if (old_property) {
+    put_property(kNameProperty, old_property->c_str());
+  } else {
+    remove(EntryKind::Property, kNameProperty);
+  }
+  return false;
 }
 
 bool ElementBuffer::put_colour(Colour colour) {

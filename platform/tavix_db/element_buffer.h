@@ -64,6 +64,8 @@ class ElementBuffer {
   // Each put replaces an entry with the same kind and key in place, or adds
   // one at the end; false (buffer unchanged) when the result would not fit.
   bool put_type(const char *type);
+  // Renames the element and sets its "Name" property to the same text.
+  bool put_name(const char *name);
   bool put_colour(Colour colour);
   bool put_property(const char *key, const char *value);
   bool put_position(const char *view, Position position);

@@ -22,6 +22,8 @@ inline constexpr const char *kDatabaseFileName = "otk.db";
 inline constexpr const char *kRootViewName = "Home";
 inline constexpr const char *kRootViewType = "view.root";
 inline constexpr const char *kViewTypePrefix = "view.";
+// The property that names its element: setting it renames the buffer.
+inline constexpr const char *kNameProperty = "Name";
 
 // The glyph table, below $OTKHOME or the source tree's share/.
 inline constexpr const char *kGlyphTableName = "otk_glyphs.txt";

@@ -169,11 +169,10 @@ TEST_F(IpxPlacementTest, AddOfARefusedElementTakesItsPlacementBack) {
   ASSERT_EQ(otkdb_add_to_view(first, kSubnet, 0, 0, -1, 0, 0), 1);
   ASSERT_EQ(db->add(first), 1);
   // An element that cannot be stored under its name is placed, then
-  // refused: its name does not fit an element with it, and the buffer's own
-  // element name is taken.
+  // refused: its name is taken.
   otkdb_buffer twin;
-  ASSERT_EQ(otkdb_init_buffer("pc1", "component.IPX_PC", twin), 1);
-  ASSERT_EQ(otkdb_set_property(twin, "Name", std::string(5000, 'x').c_str()), 1);
+  ASSERT_EQ(otkdb_init_buffer("new element", "component.IPX_PC", twin), 1);
+  ASSERT_EQ(otkdb_set_property(twin, "Name", "pc1"), 1);
   ASSERT_EQ(otkdb_add_to_view(twin, kSubnet, 0, 0, -1, 0, 0), 1);
   EXPECT_EQ(db->add(twin), 0);
   otkdb_buffer next;

@@ -10,9 +10,10 @@
 
 #include "boxnode.h"
 #include "containernodes.h"
-#include "element_name_index.h"
+#include "discovery_scratch.h"
 #include "ipx_results.h"
 #include "membernodes.h"
+#include "otk_db.h"
 
 namespace {
 
@@ -183,24 +184,22 @@ const NameCase kNameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Box, MachineNames, testing::ValuesIn(kNameCases));
 
-class FakeIndex : public ElementNameIndex {
- public:
-  std::optional<std::string> getElementNameForIndex(int kind, const std::string &address) override {
-    auto found = owners.find({kind, address});
-    if (found == owners.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<std::pair<int, std::string>, std::string> owners;
-};
+// Indexes one address of the tree `kind` as owned by `owner`.
+void indexAddress(otkDB &index, const char *owner, int kind, const char *address) {
+  const char *addresses[9] = {};
+  addresses[kind * 3] = address;
+  index.insertKeysInTree(owner, addresses);
+}
 
 TEST_F(Nodes, KeyListNamesEveryStoredCandidate) {
   auto machine = box({kFileServer});
   EXPECT_EQ(listing(*machine, "netaddresses"), (std::vector<std::string>{"fs1.sample.example",
                                                                          "0000AB010800201100F1"}));
-  FakeIndex index;
-  index.owners = {{{kIpAddressKind, "10.22.1.10"}, "by-ip"},
-                  {{kIpxAddressKind, "0000AB010800201100F1"}, "by-ipx"},
-                  {{kPhysicalAddressKind, "8:0:20:11:0:f1"}, "by-mac"}};
+  DiscoveryScratch scratch;
+  otkDB index(scratch.path("otk_index.dat"));
+  indexAddress(index, "by-ip", kIpTree, "10.22.1.10");
+  indexAddress(index, "by-ipx", kIpxTree, "0000AB010800201100F1");
+  indexAddress(index, "by-mac", kPhysicalTree, "8:0:20:11:0:f1");
   potkdb = &index;
   EXPECT_EQ(listing(*machine, "netaddresses"),
             (std::vector<std::string>{"fs1.sample.example", "by-ip", "by-ipx", "0000AB010800201100F1", "by-mac"}));

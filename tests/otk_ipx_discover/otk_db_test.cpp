@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database_fixture.h"
-#include "db_results.h"
+#include "ipx_results.h"
 
 namespace {
 

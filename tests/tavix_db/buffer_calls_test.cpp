@@ -241,4 +241,17 @@ TEST(BufferInit, ForeignBuffersAreRefused) {
   }
 }
 
+// Texts handed out point into the buffer: starting a new element in it from
+// the old one's texts must not read bytes the new name has overwritten.
+TEST(BufferInit, NewElementFromTheOldOnesTexts) {
+  otkdb_buffer buf;
+  ASSERT_TRUE(otkdb_init_buffer("FS1", "component.Netware_Server", buf));
+  ASSERT_TRUE(otkdb_set_property(buf, "Peer", "router-east.ipx.test"));
+  const char *peer = otkdb_get_property(buf, "Peer", nullptr).value.text;
+  ASSERT_TRUE(otkdb_init_buffer(peer, otkdb_get_element_type(buf), buf));
+  EXPECT_STREQ(otkdb_get_element_type(buf), "component.Netware_Server");
+  ASSERT_TRUE(otkdb_set_property(buf, "Name", "router-east.ipx.test"));
+  EXPECT_EQ(listed(otkdb_enumerate_properties(buf)), std::vector<std::string>{"Name"});
+}
+
 }  // namespace

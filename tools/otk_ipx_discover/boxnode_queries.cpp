@@ -4,10 +4,8 @@
 #include <strings.h>
 
 #include "boxnode.h"
-#include "element_name_index.h"
 #include "ipx_results.h"
-
-ElementNameIndex *potkdb = nullptr;
+#include "otk_db.h"
 
 namespace {
 
@@ -131,14 +129,14 @@ int boxnode::keyListAttr(unsigned *iterator, std::string &value1) const {
     for (const netAddresses &interface : interfaces) {
       if (!interface.ipAddr.empty()) {
         elementName_list.push_back(hostOf(interface.ipAddr));
-        addIndexedOwner(elementName_list, kIpAddressKind, interface.ipAddr);
+        addIndexedOwner(elementName_list, kIpTree, interface.ipAddr);
       }
       if (!interface.ipxAddr.empty()) {
-        addIndexedOwner(elementName_list, kIpxAddressKind, interface.ipxAddr);
+        addIndexedOwner(elementName_list, kIpxTree, interface.ipxAddr);
         elementName_list.push_back(interface.ipxAddr);
       }
       if (!interface.physicalAddr.empty())
-        addIndexedOwner(elementName_list, kPhysicalAddressKind, colonFormOf(interface));
+        addIndexedOwner(elementName_list, kPhysicalTree, colonFormOf(interface));
     }
   }
   return nextFromList(iterator, value1);

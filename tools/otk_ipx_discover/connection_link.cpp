@@ -27,7 +27,7 @@ LinkNames getLinkNames(const std::string &element, const std::string &subnet_vie
 int connectionLink::write() const {
   if (name.empty() || first.empty() || second.empty() || !view) return 0;
   elemBuf link;
-  otkDB &db = runDB();
+  otkDB &db = *potkdb;
   if (!db.init_buffer(name.c_str(), kLinkType, link.buffer())) return 0;
   link.set(kPropertyCategory, "Name", text(name));
   link.set(kPropertyCategory, "Object1", text(first));

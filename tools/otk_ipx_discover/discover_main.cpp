@@ -2,7 +2,7 @@
 // firing, running the jobs of the configured agents.
 #include <cstdio>
 
-#include "discovery_messages.h"
+#include "messages.h"
 #include "global.h"
 #include "scheduler_engine.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "db_results.h"
+#include "ipx_results.h"
 
 namespace {
 
@@ -26,9 +26,6 @@ constexpr TypeFlag kTypeFlags[] = {
 
 }  // namespace
 
-// The run sets potkdb to its otkDB; nothing else is ever put there.
-otkDB &runDB() { return static_cast<otkDB &>(*potkdb); }
-
 elemBuf::elemBuf() : buffer_(std::make_unique<char[]>(kBufferBytes)) {}
 
 std::string *elemBuf::flag(const char *category, const char *name) {
@@ -46,7 +43,7 @@ int elemBuf::get(const char *category, const char *name, DbFields &out, int &cou
   }
   if (category != nullptr && std::strcmp(category, kPropertyCategory) == 0 && name == nullptr)
     return ipx::kDbFailure;
-  return runDB().get(category, name, buffer(), out, counter);
+  return potkdb->get(category, name, buffer(), out, counter);
 }
 
 int elemBuf::set(const char *category, const char *name, const DbFields &values) {
@@ -54,10 +51,10 @@ int elemBuf::set(const char *category, const char *name, const DbFields &values)
     *value = values.text[0];
     return ipx::kDbSuccess;
   }
-  return runDB().set(category, buffer(), name, values);
+  return potkdb->set(category, buffer(), name, values);
 }
 
-int elemBuf::setColor(int red, int green, int blue) { return runDB().setColor(buffer(), red, green, blue); }
+int elemBuf::setColor(int red, int green, int blue) { return potkdb->setColor(buffer(), red, green, blue); }
 
 std::string elemBuf::getName() {
   DbFields out;

@@ -38,6 +38,3 @@ class elemBuf {
   std::unique_ptr<char[]> buffer_;
   std::string flags_[6];
 };
-
-// The run's database access object.
-otkDB &runDB();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console_line.h"
-#include "discovery_messages.h"
+#include "messages.h"
 #include "export_reader.h"
 #include "global.h"
 #include "ipx_connect.h"

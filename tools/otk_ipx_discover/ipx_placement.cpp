@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "discovery_messages.h"
+#include "messages.h"
 #include "element_names.h"
 #include "otkdb.h"
 #include "otkdb_handles.h"
@@ -165,6 +165,8 @@ int UndoLatestFetch() {
   }
   return 1;
 }
+
+void KeepLatestFetch() { latestVn = nullptr; }
 
 _VNode *GetMatchingVNode(const char *view_name) {
   for (_VNode *entry = vnList.get(); entry != nullptr; entry = entry->next.get())

@@ -29,6 +29,9 @@ int IpxGetXY(const char *view_name, const char *element_name, const char *elemen
 // Takes back the last placement after the database refused the element.
 // Always 1.
 int UndoLatestFetch();
+// Keeps the last placement once its element is stored, so that a later
+// refusal cannot take back a step that element did not make.
+void KeepLatestFetch();
 
 // The steps of the two calls above.
 void GetNextPos(_VNode *entry, int *x, int *y, int *z, int *x1, int *y1, const char *element_name);

@@ -17,4 +17,11 @@ inline constexpr int kValueAndMore = 2;
 inline constexpr int kMapRecordRead = 0;
 inline constexpr int kMapNoRecord = 2;
 
+// The database layer (otkDB and the element writers): success, failure,
+// another item follows or an address conflict.
+inline constexpr int kDbSuccess = 1;
+inline constexpr int kDbFailure = 0;
+inline constexpr int kDbAnotherFollows = 2;
+inline constexpr int kDbAddressConflict = 2;
+
 }  // namespace ipx

@@ -6,9 +6,8 @@
 
 #include "common/host_names.h"
 #include "console_line.h"
-#include "discovery_messages.h"
-#include "element_copy.h"
-#include "db_results.h"
+#include "messages.h"
+#include "ipx_results.h"
 #include "global.h"
 #include "ipx_placement.h"
 #include "user_dirs.h"
@@ -65,6 +64,8 @@ bool has_agent(otkdb_buffer buf, const char *agent) {
 int success_if(bool done) { return done ? kDbSuccess : kDbFailure; }
 
 }  // namespace
+
+otkDB *potkdb = nullptr;
 
 otkDB::otkDB() : otkDB(get_otkdb_dir() + kIndexFileName) {}
 
@@ -286,16 +287,13 @@ int otkDB::add(otkdb_buffer buf) {
   otkdb_lock(1, 0);
   setPosition(buf);
   setNetwareAgents(buf);
-  // The element is committed under its "Name".
-  otkdb_buffer named;
-  bool renamed = !name.empty() && CopyElementAs(buf, name.c_str(), named);
-  bool added = (name.empty() || renamed) && otkdb_add(renamed ? named : buf);
-  if (!added) {
+  if (!otkdb_add(buf)) {
     otkdb_unlock();
     UndoLatestFetch();
     return kDbFailure;
   }
   otkdb_unlock();
+  KeepLatestFetch();
   if (name.empty()) return kDbSuccess;
   extractAddresses(name.c_str(), kIndexInsert);
   PutConsoleLine(ipx::text::kAddedToDatabase, name.c_str());

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "element_name_index.h"
 #include "otkdb.h"
 #include "otkdb_handles.h"
 #include "tri_btrees.h"
@@ -39,7 +38,7 @@ inline constexpr const char *kNetwareAgents[5] = {
     "NetWare-Server-Trend-MIB",
 };
 
-class otkDB : public ElementNameIndex {
+class otkDB {
  public:
   enum indexMode { kIndexInsert = 1, kIndexRemove = 2 };
 
@@ -75,7 +74,8 @@ class otkDB : public ElementNameIndex {
   void extractAddresses(const char *name, int mode);
   void insertKeysInTree(const char *name, const char *const addresses[9]);
   void deleteKeysInTree(const char *name, const char *const addresses[9]);
-  std::optional<std::string> getElementNameForIndex(int kind, const std::string &address) override;
+  // The owner of `address` in the tree of `kind` (IndexTree), or none.
+  std::optional<std::string> getElementNameForIndex(int kind, const std::string &address);
   void DuplicateAddress(const char *address, const char *kind_word, const char *new_name,
                         const char *owner_name);
 
@@ -90,6 +90,9 @@ class otkDB : public ElementNameIndex {
   NameList enumList;
   char **enumCursor = nullptr;
 };
+
+// The database access object of the run in progress; null between runs.
+extern otkDB *potkdb;
 
 // The colour name of an element type from the icon colour map, "BLACK" when
 // the type is not listed; `color_name` holds at least 30 bytes. Always 1.

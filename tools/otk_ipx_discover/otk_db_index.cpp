@@ -3,7 +3,7 @@
 // look-up of an address's owner.
 #include <cstring>
 
-#include "discovery_messages.h"
+#include "messages.h"
 #include "global.h"
 #include "otk_db.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "console_line.h"
-#include "db_results.h"
-#include "discovery_messages.h"
+#include "ipx_results.h"
+#include "messages.h"
 #include "node.h"
 
 namespace {
@@ -76,7 +76,7 @@ void otkElem::getFromDB(const std::string &name) {
   for (const auto &copy : dbBufs)
     if (copy->isName(name)) return;
   auto copy = std::make_unique<elemBuf>();
-  if (!runDB().read(name.c_str(), copy->buffer())) return;
+  if (!potkdb->read(name.c_str(), copy->buffer())) return;
   copy->setFlagsFromType();
   dbBufs.push_back(std::move(copy));
 }
@@ -86,8 +86,8 @@ int otkElem::initBuf() {
     const nxis2otk &row = table[index];
     if (std::strcmp(row.how, kHowType) != 0 || *row.property == '\0') continue;
     auto fresh = std::make_unique<elemBuf>();
-    if (!runDB().init_buffer(kPlaceholderName, row.property, fresh->buffer())) continue;
-    runDB().SetInitialColor(fresh->buffer());
+    if (!potkdb->init_buffer(kPlaceholderName, row.property, fresh->buffer())) continue;
+    potkdb->SetInitialColor(fresh->buffer());
     newBuf = std::move(fresh);
     return 1;
   }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "console_line.h"
-#include "db_results.h"
-#include "discovery_messages.h"
+#include "ipx_results.h"
+#include "messages.h"
 #include "global.h"
 #include "otk_elem.h"
 
@@ -79,8 +79,8 @@ int otkElem::setPrecedence(const precedenceRule *rules, unsigned ruleCount) {
     const precedenceRule &rule = rules[index];
     if (*rule.elementType == '\0' || !rule_matches(*newBuf, rule)) continue;
     auto typed = std::make_unique<elemBuf>();
-    if (!runDB().init_buffer(kPlaceholderName, rule.elementType, typed->buffer())) continue;
-    runDB().SetInitialColor(typed->buffer());
+    if (!potkdb->init_buffer(kPlaceholderName, rule.elementType, typed->buffer())) continue;
+    potkdb->SetInitialColor(typed->buffer());
     typedBuf = std::move(typed);
     chosen = &rule;
   }
@@ -130,7 +130,7 @@ int otkElem::deleteFromDB() {
     std::string name = copy->getName();
     if (name.empty()) return 0;
     deleteConnectionLinksFromDB(*copy);
-    runDB().Delete(name.c_str());
+    potkdb->Delete(name.c_str());
   }
   return 1;
 }
@@ -151,8 +151,8 @@ void otkElem::deleteConnectionLink(elemBuf &copy, const std::string &view) {
     // Only links that exist are deleted, and each is kept in memory until
     // the new element is in.
     auto stored = std::make_unique<elemBuf>();
-    if (!runDB().read(link->c_str(), stored->buffer())) continue;
-    if (runDB().Delete(link->c_str())) deleted_.push_back(std::move(stored));
+    if (!potkdb->read(link->c_str(), stored->buffer())) continue;
+    if (potkdb->Delete(link->c_str())) deleted_.push_back(std::move(stored));
   }
 }
 
@@ -168,7 +168,7 @@ int otkElem::addToDB() {
     PutConsoleLine(ipx::text::kNameRefused, name.c_str());
     return 0;
   }
-  if (!runDB().add(newBuf->buffer())) {
+  if (!potkdb->add(newBuf->buffer())) {
     databaseRefusedAdd_ = true;
     return 0;
   }
@@ -210,7 +210,7 @@ void otkElem::restoreDeleted(otkElem &newSide, bool report) {
     for (const auto &copy : *list) {
       if (!otkdb_add(copy->buffer())) continue;
       std::string stored = copy->getName();
-      if (!stored.empty()) runDB().extractAddresses(stored.c_str(), otkDB::kIndexInsert);
+      if (!stored.empty()) potkdb->extractAddresses(stored.c_str(), otkDB::kIndexInsert);
     }
   }
   deleted_.clear();

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "boxnode.h"
-#include "element_name_index.h"
 #include "export_actions.h"
 #include "membernodes.h"
+#include "otk_db.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "console_line.h"
-#include "discovery_messages.h"
+#include "messages.h"
 #include "global.h"
 #include "ipx_results.h"
 
