@@ -28,8 +28,17 @@ enum { OTKDB_TYPE_ABSENT = 0, OTKDB_TYPE_INTEGER = 3, OTKDB_TYPE_TEXT = 10 };
 /* The last error code, set by a failing call. */
 extern int otk_error;
 
+/* $OTK_DATABASE_DIR, else $OTKHOME/db, else /var/opt/QRVNtool/otk/db. */
 const char *otkutil_get_database_dir(void);
+/* Opens the database in that directory, creating it (with the root view
+ * "Home") when missing; calling it again keeps the open database. */
 int otkdb_open(void);
+/* otkdb_lock(wait, bounded): the write lock. With wait 0 it fails at once
+ * when another process holds it; otherwise it waits, for a few seconds when
+ * bounded is non-zero, else as long as it takes. Inside one process it
+ * nests: an inner lock succeeds at once and its unlock ends nothing; what
+ * was done under the lock commits at the outermost otkdb_unlock. Adds,
+ * updates and deletes made without the lock commit one by one. */
 int otkdb_lock(int, int);
 int otkdb_unlock(void);
 int otkdb_read(const char *name, otkdb_buffer buf);
@@ -38,10 +47,15 @@ int otkdb_add(otkdb_buffer buf);
 int otkdb_update(otkdb_buffer buf);
 int otkdb_delete(const char *name);
 const char *otkdb_get_element_type(otkdb_buffer buf);
+/* *type in: the wanted code; out: the actual one. A null type reads text. */
 otkdb_value otkdb_get_property(otkdb_buffer buf, const char *name, int *type);
+/* A null text takes the property away. */
 int otkdb_set_property(otkdb_buffer buf, const char *name, const char *text);
 int otkdb_get_color(otkdb_buffer buf, int *r, int *g, int *b);
 int otkdb_set_color(otkdb_buffer buf, int r, int g, int b);
+/* The elements of a view (null: every element) in order of addition, as
+ * they were when the call was made; null when there are none or the name is
+ * not a view. The second argument is not used. */
 void *otkdb_enumerate_elements(const char *view, int);
 const char *otkdb_get_next_element(void *handle);
 void otkdb_free_enumeration_handle(void *handle);
@@ -55,6 +69,9 @@ int otkdb_delete_from_view(otkdb_buffer buf, const char *view);
 int otkdb_get_agent(otkdb_buffer buf, const char *agent, int *flag, char proxy[200]);
 int otkdb_add_agent(otkdb_buffer buf, const char *agent, const char *proxy);
 int otkdb_delete_agent(otkdb_buffer buf, const char *agent);
+/* The icon file name of an element type, from the glyph table
+ * $OTKHOME/share/otk_glyphs.txt, or the source tree's share/otk_glyphs.txt
+ * when OTKHOME is not set or has none; null for a type not listed. */
 const char *otkdb_get_element_glyph(const char *type);
 
 #ifdef __cplusplus

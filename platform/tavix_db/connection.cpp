@@ -1,0 +1,161 @@
+#include "connection.h"
+
+#include "otkdb_limits.h"
+
+#include <filesystem>
+#include <thread>
+#include <utility>
+
+namespace otkdb {
+namespace {
+
+std::unique_ptr<Connection> &current_connection() {
+  static std::unique_ptr<Connection> connection;
+  return connection;
+}
+
+// One table per thing an element has; `place` keeps the buffer's order.
+constexpr const char *kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS elements (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name BLOB NOT NULL UNIQUE,
+  type BLOB,
+  red INTEGER, green INTEGER, blue INTEGER);
+CREATE TABLE IF NOT EXISTS properties (
+  element INTEGER NOT NULL, place INTEGER NOT NULL, name BLOB NOT NULL, value BLOB NOT NULL,
+  PRIMARY KEY (element, place)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS agents (
+  element INTEGER NOT NULL, place INTEGER NOT NULL, name BLOB NOT NULL, proxy BLOB,
+  PRIMARY KEY (element, place)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS positions (
+  element INTEGER NOT NULL, place INTEGER NOT NULL, view BLOB NOT NULL,
+  x INTEGER NOT NULL, y INTEGER NOT NULL, z INTEGER NOT NULL,
+  x1 INTEGER NOT NULL, y1 INTEGER NOT NULL,
+  PRIMARY KEY (element, place)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS positions_by_view ON positions (view, element);
+CREATE TABLE IF NOT EXISTS connections (
+  element INTEGER NOT NULL, place INTEGER NOT NULL, name BLOB NOT NULL,
+  PRIMARY KEY (element, place)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS changes (
+  sequence INTEGER PRIMARY KEY AUTOINCREMENT,
+  name BLOB NOT NULL,
+  kind TEXT NOT NULL);
+)sql";
+
+constexpr const char *kStatements[] = {
+    "BEGIN IMMEDIATE",
+    "BEGIN",
+    "COMMIT",
+    "ROLLBACK",
+    "SELECT id, type, red, green, blue FROM elements WHERE name = ?",
+    "INSERT INTO elements (name, type, red, green, blue) VALUES (?, ?, ?, ?, ?)",
+    "UPDATE elements SET type = ?, red = ?, green = ?, blue = ? WHERE name = ? RETURNING id",
+    "DELETE FROM elements WHERE id = ?",
+    "INSERT INTO properties (element, place, name, value) VALUES (?, ?, ?, ?)",
+    "SELECT name, value FROM properties WHERE element = ? ORDER BY place",
+    "DELETE FROM properties WHERE element = ?",
+    "INSERT INTO agents (element, place, name, proxy) VALUES (?, ?, ?, ?)",
+    "SELECT name, proxy FROM agents WHERE element = ? ORDER BY place",
+    "DELETE FROM agents WHERE element = ?",
+    "INSERT INTO positions (element, place, view, x, y, z, x1, y1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT view, x, y, z, x1, y1 FROM positions WHERE element = ? ORDER BY place",
+    "DELETE FROM positions WHERE element = ?",
+    "INSERT INTO connections (element, place, name) VALUES (?, ?, ?)",
+    "SELECT name FROM connections WHERE element = ? ORDER BY place",
+    "DELETE FROM connections WHERE element = ?",
+    "INSERT INTO changes (name, kind) VALUES (?, ?)",
+    "SELECT name FROM elements ORDER BY id",
+    ("SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? "
+     "ORDER BY e.id"),
+    "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
+    "SELECT ifnull(max(sequence), 0) FROM changes",
+};
+static_assert(std::size(kStatements) == static_cast<std::size_t>(Sql::Count));
+
+bool has_schema(sqlite3 *db) {
+  Statement probe(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'changes'");
+  StatementUse use(probe);
+  return probe.prepared() && use.step() == SQLITE_ROW;
+}
+
+// Opening a database that is there takes no write lock, so it never waits
+// for another process's batch.
+bool create_schema(sqlite3 *db) {
+  if (has_schema(db)) return true;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool created = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (created) {
+    Statement root(db, "INSERT OR IGNORE INTO elements (name, type) VALUES (?, ?)");
+    StatementUse use(root);
+    created = root.prepared() && use.bind(kRootViewName).bind(kRootViewType).run();
+  }
+  const char *end = created ? "COMMIT" : "ROLLBACK";
+  return sqlite3_exec(db, end, nullptr, nullptr, nullptr) == SQLITE_OK && created;
+}
+
+}  // namespace
+
+Connection *Connection::current() { return current_connection().get(); }
+
+bool Connection::open_current(const std::string &dir) {
+  std::unique_ptr<Connection> &connection = current_connection();
+  if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0)) return true;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return false;
+  std::string path = dir + "/" + kDatabaseFileName;
+  sqlite3 *db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  std::unique_ptr<Connection> opened(new Connection(db, dir));
+  sqlite3_busy_handler(db, &Connection::on_busy, opened.get());
+  // WAL: readers never wait on the writer, and a killed writer's
+  // uncommitted frames are ignored when the database is opened again.
+  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                   nullptr) != SQLITE_OK)
+    return false;
+  if (!create_schema(db) || !opened->prepare()) return false;
+  connection = std::move(opened);
+  return true;
+}
+
+Connection::~Connection() {
+  for (Statement &statement : statements_) statement = Statement();
+  sqlite3_close(db_);
+}
+
+bool Connection::prepare() {
+  for (std::size_t i = 0; i < statements_.size(); ++i) {
+    statements_[i] = Statement(db_, kStatements[i]);
+    if (!statements_[i].prepared()) return false;
+  }
+  return true;
+}
+
+int Connection::execute(Sql sql) {
+  StatementUse use(statement(sql));
+  int result = use.step();
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+int Connection::on_busy(void *self, int attempts) {
+  auto *connection = static_cast<Connection *>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) connection->wait_started_ = now;
+  switch (connection->lock_wait_) {
+    case LockWait::Never:
+      return 0;
+    case LockWait::Bounded:
+      if (now - connection->wait_started_ >= std::chrono::seconds(kLockPatienceSeconds)) return 0;
+      break;
+    case LockWait::Forever:
+      break;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(kLockRetryMicroseconds));
+  return 1;
+}
+
+}  // namespace otkdb

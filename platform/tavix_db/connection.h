@@ -1,0 +1,88 @@
+// The process's one connection to the management database, with its
+// prepared statements and the state of the write lock.
+#pragma once
+
+#include "statement.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace otkdb {
+
+// Every statement the library runs; the texts are in connection.cpp.
+enum class Sql {
+  Begin,
+  BeginRead,
+  Commit,
+  Rollback,
+  FindElement,
+  InsertElement,
+  UpdateElement,
+  DeleteElement,
+  InsertProperty,
+  SelectProperties,
+  DeleteProperties,
+  InsertAgent,
+  SelectAgents,
+  DeleteAgents,
+  InsertPosition,
+  SelectPositions,
+  DeletePositions,
+  InsertConnection,
+  SelectConnections,
+  DeleteConnections,
+  InsertChange,
+  AllElements,
+  ViewMembers,
+  NextChange,
+  LastChange,
+  Count  // not a statement: the number of them
+};
+
+// How long a statement waits for another process's write lock.
+enum class LockWait { Never, Bounded, Forever };
+
+class Connection {
+ public:
+  // The open connection, or null before a successful otkdb_open.
+  static Connection *current();
+  // Opens (creating when missing) the database in dir as the current one.
+  // Called again with the same dir, or while the lock is held, it keeps
+  // the connection it has.
+  static bool open_current(const std::string &dir);
+
+  ~Connection();
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
+
+  const Statement &statement(Sql sql) const { return statements_[static_cast<int>(sql)]; }
+  // Runs a statement that yields no row; the SQLite result code.
+  int execute(Sql sql);
+  sqlite3_int64 last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
+  // True when no transaction is open (a failed statement may end one).
+  bool in_autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
+  // Rows written through this connection so far.
+  long long total_changes() const { return sqlite3_total_changes64(db_); }
+
+  int lock_depth() const { return lock_depth_; }
+  void set_lock_depth(int depth) { lock_depth_ = depth; }
+  void set_lock_wait(LockWait wait) { lock_wait_ = wait; }
+
+ private:
+  Connection(sqlite3 *db, std::string dir) : db_(db), dir_(std::move(dir)) {}
+  bool prepare();
+  static int on_busy(void *self, int attempts);
+
+  sqlite3 *db_;
+  std::string dir_;
+  std::array<Statement, static_cast<int>(Sql::Count)> statements_;
+  int lock_depth_ = 0;
+  LockWait lock_wait_ = LockWait::Forever;
+  std::chrono::steady_clock::time_point wait_started_;
+};
+
+}  // namespace otkdb

@@ -1,0 +1,187 @@
+#include "element_store.h"
+
+#include "failure.h"
+#include "otkdb_changes.h"
+#include "otkdb_limits.h"
+
+#include <cstring>
+#include <string>
+
+namespace otkdb {
+namespace {
+
+constexpr Sql kEntryDeletes[] = {Sql::DeleteProperties, Sql::DeleteAgents, Sql::DeletePositions,
+                                 Sql::DeleteConnections};
+
+void bind_colour(StatementUse &use, const ElementBuffer &element) {
+  std::optional<Colour> colour = element.colour();
+  if (colour) {
+    use.bind(colour->red).bind(colour->green).bind(colour->blue);
+  } else {
+    use.bind_null().bind_null().bind_null();
+  }
+}
+
+void bind_type(StatementUse &use, const ElementBuffer &element) {
+  const char *type = element.type();
+  if (type) {
+    use.bind(type);
+  } else {
+    use.bind_null();
+  }
+}
+
+bool store_entry(Connection &connection, sqlite3_int64 id, long long place, const Entry &entry) {
+  switch (entry.kind) {
+    case EntryKind::Property: {
+      StatementUse use(connection.statement(Sql::InsertProperty));
+      return use.bind(id).bind(place).bind(entry.key()).bind(entry.after_key()).run();
+    }
+    case EntryKind::Agent: {
+      StatementUse use(connection.statement(Sql::InsertAgent));
+      use.bind(id).bind(place).bind(entry.key());
+      if (ElementBuffer::agent_has_proxy(entry)) {
+        use.bind(ElementBuffer::agent_proxy(entry));
+      } else {
+        use.bind_null();
+      }
+      return use.run();
+    }
+    case EntryKind::Position: {
+      Position p = ElementBuffer::decode_position(entry);
+      StatementUse use(connection.statement(Sql::InsertPosition));
+      return use.bind(id).bind(place).bind(entry.key()).bind(p.x).bind(p.y).bind(p.z).bind(p.x1)
+          .bind(p.y1).run();
+    }
+    case EntryKind::Connection: {
+      StatementUse use(connection.statement(Sql::InsertConnection));
+      return use.bind(id).bind(place).bind(entry.key()).run();
+    }
+    default:
+      return true;  // name, type and colour live in the element's own row
+  }
+}
+
+// Reads the rows of one entry table into the element; false when they do
+// not fit or the table cannot be read.
+template <typename Put>
+bool load_entries(Connection &connection, Sql sql, sqlite3_int64 id, Put put) {
+  StatementUse use(connection.statement(sql));
+  use.bind(id);
+  int step;
+  while ((step = use.step()) == SQLITE_ROW) {
+    if (!put(use)) return fail(OTKDB_ERR_TOO_LARGE, false);
+  }
+  return step == SQLITE_DONE || fail(OTKDB_ERR_STORAGE, false);
+}
+
+std::string text_of(const StatementUse &use, int column) { return std::string(use.bytes(column)); }
+
+}  // namespace
+
+std::optional<sqlite3_int64> find_element(Connection &connection, const char *name) {
+  StatementUse use(connection.statement(Sql::FindElement));
+  use.bind(name);
+  if (use.step() != SQLITE_ROW) return std::nullopt;
+  return use.integer(0);
+}
+
+bool load_element(Connection &connection, const char *name, char *buf) {
+  // Built aside first: a failed read leaves the caller's buffer as it was.
+  char scratch[kBufferSize];
+  ElementBuffer element(scratch);
+  sqlite3_int64 id;
+  {
+    StatementUse use(connection.statement(Sql::FindElement));
+    use.bind(name);
+    int step = use.step();
+    if (step == SQLITE_DONE) return fail(OTKDB_ERR_NOT_FOUND, false);
+    if (step != SQLITE_ROW) return fail(OTKDB_ERR_STORAGE, false);
+    id = use.integer(0);
+    std::string type = text_of(use, 1);
+    if (!element.reset(name, use.is_null(1) ? nullptr : type.c_str()))
+      return fail(OTKDB_ERR_TOO_LARGE, false);
+    if (!use.is_null(2) &&
+        !element.put_colour({static_cast<int>(use.integer(2)), static_cast<int>(use.integer(3)),
+                             static_cast<int>(use.integer(4))}))
+      return fail(OTKDB_ERR_TOO_LARGE, false);
+  }
+  bool loaded =
+      load_entries(connection, Sql::SelectProperties, id,
+                   [&](const StatementUse &row) {
+                     return element.put_property(text_of(row, 0).c_str(), text_of(row, 1).c_str());
+                   }) &&
+      load_entries(connection, Sql::SelectAgents, id,
+                   [&](const StatementUse &row) {
+                     std::string proxy = text_of(row, 1);
+                     return element.put_agent(text_of(row, 0).c_str(),
+                                              row.is_null(1) ? nullptr : proxy.c_str());
+                   }) &&
+      load_entries(connection, Sql::SelectPositions, id,
+                   [&](const StatementUse &row) {
+                     Position p{static_cast<int>(row.integer(1)), static_cast<int>(row.integer(2)),
+                                static_cast<int>(row.integer(3)), static_cast<int>(row.integer(4)),
+                                static_cast<int>(row.integer(5))};
+                     return element.put_position(text_of(row, 0).c_str(), p);
+                   }) &&
+      load_entries(connection, Sql::SelectConnections, id, [&](const StatementUse &row) {
+        return element.put_connection(text_of(row, 0).c_str());
+      });
+  if (!loaded) return false;
+  std::memcpy(buf, scratch, element.used());
+  return true;
+}
+
+namespace {
+
+int store_entries(Connection &connection, sqlite3_int64 id, const ElementBuffer &element) {
+  long long place = 0;
+  for (const Entry &entry : element.all_entries())
+    if (!store_entry(connection, id, place++, entry)) return OTKDB_ERR_STORAGE;
+  return OTKDB_ERR_NONE;
+}
+
+}  // namespace
+
+int insert_element(Connection &connection, const ElementBuffer &element) {
+  StatementUse use(connection.statement(Sql::InsertElement));
+  use.bind(element.name());
+  bind_type(use, element);
+  bind_colour(use, element);
+  int step = use.step();
+  if (step == SQLITE_CONSTRAINT) return OTKDB_ERR_EXISTS;
+  if (step != SQLITE_DONE) return OTKDB_ERR_STORAGE;
+  return store_entries(connection, connection.last_insert_id(), element);
+}
+
+int replace_element(Connection &connection, const ElementBuffer &element) {
+  sqlite3_int64 id;
+  {
+    StatementUse use(connection.statement(Sql::UpdateElement));
+    bind_type(use, element);
+    bind_colour(use, element);
+    use.bind(element.name());
+    int step = use.step();
+    if (step == SQLITE_DONE) return OTKDB_ERR_NOT_FOUND;
+    if (step != SQLITE_ROW) return OTKDB_ERR_STORAGE;
+    id = use.integer(0);
+    if (use.step() != SQLITE_DONE) return OTKDB_ERR_STORAGE;
+  }
+  if (!delete_entries(connection, id)) return OTKDB_ERR_STORAGE;
+  return store_entries(connection, id, element);
+}
+
+bool delete_entries(Connection &connection, sqlite3_int64 id) {
+  for (Sql sql : kEntryDeletes) {
+    StatementUse use(connection.statement(sql));
+    if (!use.bind(id).run()) return false;
+  }
+  return true;
+}
+
+bool record_change(Connection &connection, const char *name, int kind) {
+  StatementUse use(connection.statement(Sql::InsertChange));
+  return use.bind(name).bind(otkdb_change_kind_name(kind)).run();
+}
+
+}  // namespace otkdb

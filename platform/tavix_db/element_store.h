@@ -1,0 +1,33 @@
+// Moving a whole element between a buffer and the database's tables.
+#pragma once
+
+#include "connection.h"
+#include "element_buffer.h"
+
+#include <optional>
+
+namespace otkdb {
+
+// The row id of the named element, when it is stored.
+std::optional<sqlite3_int64> find_element(Connection &connection, const char *name);
+
+// Fills buf with the stored element; false when it is not stored or does
+// not fit (otk_error says which).
+bool load_element(Connection &connection, const char *name, char *buf);
+
+// Stores the element as a new one; OTKDB_ERR_NONE, or the error
+// (OTKDB_ERR_EXISTS when the name is taken).
+int insert_element(Connection &connection, const ElementBuffer &element);
+
+// Stores the element over the one of its name, which keeps its place in
+// the order of addition; OTKDB_ERR_NONE or the error.
+int replace_element(Connection &connection, const ElementBuffer &element);
+
+// Takes away the rows of an element's entries (not its own row).
+bool delete_entries(Connection &connection, sqlite3_int64 id);
+
+// Adds the record of a change (OTKDB_CHANGE_...) to the change log; it
+// commits or rolls back with the change itself.
+bool record_change(Connection &connection, const char *name, int kind);
+
+}  // namespace otkdb

@@ -1,0 +1,61 @@
+// Element enumerations. A handle holds the names as they were when it was
+// made, so the caller may read and write other elements while it walks them.
+#include "connection.h"
+#include "failure.h"
+#include "otkdb.h"
+#include "otkdb_limits.h"
+#include "transaction.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using otkdb::Connection;
+using otkdb::Sql;
+using otkdb::StatementUse;
+
+namespace {
+
+struct Enumeration {
+  std::vector<std::string> names;
+  std::size_t next = 0;
+};
+
+bool is_view(Connection &connection, const char *name) {
+  StatementUse use(connection.statement(Sql::FindElement));
+  use.bind(name);
+  if (use.step() != SQLITE_ROW) return false;
+  std::string_view type = use.bytes(1);
+  return type.starts_with(otkdb::kViewTypePrefix);
+}
+
+}  // namespace
+
+extern "C" {
+
+// view: the view whose elements are wanted, or null for every element. The
+// second argument is not used. Null when there is nothing to walk.
+void *otkdb_enumerate_elements(const char *view, int) {
+  Connection *connection = Connection::current();
+  if (!connection) return otkdb::fail<void *>(OTKDB_ERR_NOT_OPEN);
+  otkdb::ReadScope scope(*connection);
+  if (view && !is_view(*connection, view)) return otkdb::fail<void *>(OTKDB_ERR_NOT_FOUND);
+  auto enumeration = std::make_unique<Enumeration>();
+  StatementUse use(connection->statement(view ? Sql::ViewMembers : Sql::AllElements));
+  if (view) use.bind(view);
+  int step;
+  while ((step = use.step()) == SQLITE_ROW) enumeration->names.emplace_back(use.bytes(0));
+  if (step != SQLITE_DONE) return otkdb::fail<void *>(OTKDB_ERR_STORAGE);
+  if (enumeration->names.empty()) return nullptr;
+  return enumeration.release();
+}
+
+const char *otkdb_get_next_element(void *handle) {
+  auto *enumeration = static_cast<Enumeration *>(handle);
+  if (!enumeration || enumeration->next == enumeration->names.size()) return nullptr;
+  return enumeration->names[enumeration->next++].c_str();
+}
+
+void otkdb_free_enumeration_handle(void *handle) { delete static_cast<Enumeration *>(handle); }
+
+}  // extern "C"

@@ -1,0 +1,168 @@
+// The write lock across processes, its nesting inside one, and a writer
+// killed in the middle of a locked batch. Every process opens the database
+// itself, after the fork.
+#include "child_process.h"
+#include "otkdb.h"
+#include "otkdb_changes.h"
+#include "otkdb_errors.h"
+#include "temporary_database.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kQuiet = 300;      // ms in which a waiting process must not get through
+constexpr int kPatience = 20000;  // ms in which an answer must come
+
+bool add(const char *name, const char *ip = "127.0.21.1") {
+  otkdb_buffer buf;
+  return otkdb_init_buffer(name, "component.IPX_PC", buf) &&
+         otkdb_set_property(buf, "IP_Address", ip) && otkdb_add(buf);
+}
+
+bool stored(const char *name) {
+  otkdb_buffer buf;
+  return otkdb_read(name, buf);
+}
+
+// Holds the lock with one element added under it until told 'U'; then
+// unlocks and answers 'D'.
+void hold_lock(int in, int out) {
+  if (!otkdb_open() || !otkdb_lock(1, 0) || !add("batch")) return ChildProcess::answer(out, 'E');
+  ChildProcess::answer(out, 'L');
+  if (ChildProcess::next(in) != 'U') return;
+  ChildProcess::answer(out, otkdb_unlock() ? 'D' : 'E');
+  ChildProcess::next(in);
+}
+
+struct WaitCase {
+  const char *what;
+  int (*call)();
+  friend void PrintTo(const WaitCase &c, std::ostream *out) { *out << c.what; }
+};
+
+class LockWaitTest : public ::testing::TestWithParam<WaitCase> {
+ protected:
+  TemporaryDatabase database_;
+};
+
+// What a second process asks while the first holds the lock comes through
+// only once the first unlocks.
+TEST_P(LockWaitTest, SecondProcessWaitsForTheHolder) {
+  ChildProcess holder(hold_lock);
+  ASSERT_EQ(holder.receive(kPatience), 'L');
+  int (*call)() = GetParam().call;
+  ChildProcess waiter([call](int, int out) {
+    ChildProcess::answer(out, otkdb_open() ? 'O' : 'E');
+    ChildProcess::answer(out, call() ? 'G' : 'F');
+  });
+  ASSERT_EQ(waiter.receive(kPatience), 'O');
+  EXPECT_EQ(waiter.receive(kQuiet), 0) << GetParam().what << " did not wait";
+  holder.send('U');
+  ASSERT_EQ(holder.receive(kPatience), 'D');
+  EXPECT_EQ(waiter.receive(kPatience), 'G') << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LockWaitTest,
+    ::testing::Values(WaitCase{"lock (1, 0)", [] { return otkdb_lock(1, 0); }},
+                      WaitCase{"lock (1, 1)", [] { return otkdb_lock(1, 1); }},
+                      WaitCase{"add without lock", [] { return static_cast<int>(add("other")); }},
+                      WaitCase{"delete without lock", [] { return otkdb_delete("Home"); }}));
+
+TEST(LockTest, TryLockIsRefusedAtOnceAndTheBatchIsUnseenUntilCommitted) {
+  TemporaryDatabase database;
+  ChildProcess holder(hold_lock);
+  ASSERT_EQ(holder.receive(kPatience), 'L');
+  ASSERT_TRUE(database.open());
+  EXPECT_FALSE(otkdb_lock(0, 0));
+  EXPECT_EQ(otk_error, OTKDB_ERR_LOCKED);
+  EXPECT_FALSE(stored("batch"));
+  EXPECT_TRUE(stored("Home"));  // reading never waits for the writer
+  holder.send('U');
+  ASSERT_EQ(holder.receive(kPatience), 'D');
+  EXPECT_TRUE(stored("batch"));
+  ASSERT_TRUE(otkdb_lock(0, 0));
+  EXPECT_TRUE(otkdb_unlock());
+}
+
+// The bounded form gives up, so an interactive caller is not held for ever.
+TEST(LockTest, BoundedWaitGivesUpWhileTheHolderKeepsTheLock) {
+  TemporaryDatabase database;
+  ChildProcess holder(hold_lock);
+  ASSERT_EQ(holder.receive(kPatience), 'L');
+  ASSERT_TRUE(database.open());
+  EXPECT_FALSE(otkdb_lock(1, 1));
+  EXPECT_EQ(otk_error, OTKDB_ERR_LOCKED);
+  EXPECT_FALSE(otkdb_unlock());
+  holder.send('U');
+  ASSERT_EQ(holder.receive(kPatience), 'D');
+  EXPECT_TRUE(otkdb_lock(1, 1));
+  EXPECT_TRUE(otkdb_unlock());
+}
+
+// An inner lock neither waits on nor ends the outer hold: another process
+// is refused until the outermost unlock, and sees the work only then.
+TEST(LockTest, NestedLockInOneProcess) {
+  TemporaryDatabase database;
+  ChildProcess other([](int in, int out) {
+    ChildProcess::answer(out, otkdb_open() ? 'O' : 'E');
+    while (ChildProcess::next(in) == 'T') {
+      bool got = otkdb_lock(0, 0);
+      bool seen = stored("inner");
+      if (got) otkdb_unlock();
+      ChildProcess::answer(out, got ? (seen ? 'S' : 'G') : 'R');
+    }
+  });
+  ASSERT_EQ(other.receive(kPatience), 'O');
+  ASSERT_TRUE(database.open());
+  ASSERT_TRUE(otkdb_lock(1, 0));
+  ASSERT_TRUE(otkdb_lock(0, 0));
+  ASSERT_TRUE(add("inner"));
+  ASSERT_TRUE(otkdb_unlock());
+  other.send('T');
+  EXPECT_EQ(other.receive(kPatience), 'R');
+  EXPECT_TRUE(stored("inner"));
+  ASSERT_TRUE(otkdb_unlock());
+  other.send('T');
+  EXPECT_EQ(other.receive(kPatience), 'S');
+  EXPECT_FALSE(otkdb_unlock());
+  EXPECT_EQ(otk_error, OTKDB_ERR_NOT_LOCKED);
+  other.send('Q');
+}
+
+TEST(LockTest, WriterKilledInALockedBatchLosesOnlyTheBatch) {
+  TemporaryDatabase database;
+  ChildProcess writer([](int, int out) {
+    if (!otkdb_open() || !add("before") || !otkdb_lock(1, 0)) return ChildProcess::answer(out, 'E');
+    otkdb_buffer buf;
+    bool batch = add("batch1") && add("batch2") && otkdb_read("before", buf) &&
+                 otkdb_set_property(buf, "IP_Address", "127.0.21.99") && otkdb_update(buf) &&
+                 otkdb_delete("Home");
+    ChildProcess::answer(out, batch ? 'L' : 'E');
+    pause();
+  });
+  ASSERT_EQ(writer.receive(kPatience), 'L');
+  writer.kill_now();
+
+  ASSERT_TRUE(database.open());
+  otkdb_buffer buf;
+  ASSERT_TRUE(otkdb_read("before", buf));
+  EXPECT_STREQ(otkdb_get_property(buf, "IP_Address", nullptr).value.text, "127.0.21.1");
+  EXPECT_TRUE(stored("Home"));
+  EXPECT_FALSE(stored("batch1"));
+  EXPECT_FALSE(stored("batch2"));
+  otkdb_change change;
+  ASSERT_TRUE(otkdb_next_change(0, &change));
+  EXPECT_STREQ(change.name, "before");
+  EXPECT_FALSE(otkdb_next_change(change.sequence, &change));
+  // No lock is left behind.
+  ASSERT_TRUE(otkdb_lock(0, 0));
+  EXPECT_TRUE(add("after"));
+  EXPECT_TRUE(otkdb_unlock());
+  EXPECT_TRUE(stored("after"));
+}
+
+}  // namespace
