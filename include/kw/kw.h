@@ -1,0 +1,16 @@
+// The whole graph-layout library.
+#pragma once
+#include "kw/kwconstants.h"
+#include "kw/kwdigraph.h"
+#include "kw/kwdlist.h"
+#include "kw/kwedge.h"
+#include "kw/kwipaddress.h"
+#include "kw/kwmodelfile.h"
+#include "kw/kwnode.h"
+#include "kw/kwpscontrol.h"
+#include "kw/kwqsdlist.h"
+#include "kw/kwrect.h"
+#include "kw/kwstylegraph.h"
+#include "kw/kwtailor.h"
+#include "kw/kwtext.h"
+#include "kw/kwtransform.h"

@@ -1,0 +1,184 @@
+// Levels by the dot engine, then the library's own level rules: justification,
+// stretched nodes, staggered end nodes and the minimum slope.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "graphviz_graph.h"
+#include "kw/kwconstants.h"
+#include "kw/kwnode.h"
+#include "kw/kwtailor.h"
+#include "layout_engines.h"
+
+double kwSpacingMagnification(const KWLayoutProblem& problem, const KWPart& part, int magnifiedSpacing) {
+    constexpr double KW_UNMAGNIFIED_NODE_SIZE = 32.0;
+    if (!magnifiedSpacing) return 1.0;
+    double largest = 0.0;
+    for (int node : part) {
+        auto slot = static_cast<std::size_t>(node);
+        largest = std::max({largest, problem.width[slot], problem.height[slot]});
+    }
+    return std::max(1.0, largest / KW_UNMAGNIFIED_NODE_SIZE);
+}
+
+namespace {
+
+// One part's coordinates with the level axis named: "across" runs from level to level,
+// "along" runs within a level.
+struct LevelFrame {
+    KWLayoutProblem& problem;
+    bool vertical;
+    // +1 when the first level lies toward larger "across" values (levels as rows, top first).
+    double towardFirst() const { return vertical ? -1.0 : 1.0; }
+    double& across(int node) { return vertical ? problem.x[slot(node)] : problem.y[slot(node)]; }
+    double& along(int node) { return vertical ? problem.y[slot(node)] : problem.x[slot(node)]; }
+    double& sizeAcross(int node) { return vertical ? problem.width[slot(node)] : problem.height[slot(node)]; }
+    double& sizeAlong(int node) { return vertical ? problem.height[slot(node)] : problem.width[slot(node)]; }
+    static std::size_t slot(int node) { return static_cast<std::size_t>(node); }
+};
+
+bool stretchesAlongLevel(const KWNode& node, bool vertical) {
+    return node.pHNode()->stretchable() && (!vertical || node.pHNode()->invertible());
+}
+
+// Undirected edges point away from a root (the node with most edges) by breadth-first depth.
+std::vector<int> depthsFromRoot(const KWLayoutProblem& problem, const KWPart& part) {
+    std::vector<int> depth(problem.nodes.size(), -1);
+    int root = part.front();
+    for (int node : part)
+        if (problem.neighbours[LevelFrame::slot(node)].size() > problem.neighbours[LevelFrame::slot(root)].size())
+            root = node;
+    std::vector<int> queue{root};
+    depth[LevelFrame::slot(root)] = 0;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        int node = queue[next];
+        for (int neighbour : problem.neighbours[LevelFrame::slot(node)]) {
+            if (depth[LevelFrame::slot(neighbour)] >= 0) continue;
+            depth[LevelFrame::slot(neighbour)] = depth[LevelFrame::slot(node)] + 1;
+            queue.push_back(neighbour);
+        }
+    }
+    return depth;
+}
+
+void justifyLevels(LevelFrame& frame, const std::map<int, std::vector<int>>& levels, int justification) {
+    if (justification != 1 && justification != 2) return;
+    double toward = justification == 1 ? frame.towardFirst() : -frame.towardFirst();
+    for (const auto& [rank, members] : levels) {
+        double extreme = toward * frame.across(members.front()) + frame.sizeAcross(members.front()) / 2;
+        for (int node : members) extreme = std::max(extreme, toward * frame.across(node) + frame.sizeAcross(node) / 2);
+        for (int node : members) frame.across(node) = toward * (extreme - frame.sizeAcross(node) / 2);
+    }
+}
+
+// A stretchable node grows along its level over the centres of its neighbours, stopping
+// short of any node beside it.
+void stretchNode(LevelFrame& frame, const KWPart& part, int node, double gap) {
+    const auto& neighbours = frame.problem.neighbours[LevelFrame::slot(node)];
+    if (neighbours.empty()) return;
+    double ownLow = frame.along(node) - frame.sizeAlong(node) / 2;
+    double ownHigh = frame.along(node) + frame.sizeAlong(node) / 2;
+    double low = ownLow, high = ownHigh;
+    for (int neighbour : neighbours) {
+        low = std::min(low, frame.along(neighbour));
+        high = std::max(high, frame.along(neighbour));
+    }
+    double acrossLow = frame.across(node) - frame.sizeAcross(node) / 2;
+    double acrossHigh = frame.across(node) + frame.sizeAcross(node) / 2;
+    for (int other : part) {
+        if (other == node) continue;
+        double otherAcrossLow = frame.across(other) - frame.sizeAcross(other) / 2;
+        double otherAcrossHigh = frame.across(other) + frame.sizeAcross(other) / 2;
+        if (otherAcrossHigh <= acrossLow || otherAcrossLow >= acrossHigh) continue;
+        double otherLow = frame.along(other) - frame.sizeAlong(other) / 2;
+        double otherHigh = frame.along(other) + frame.sizeAlong(other) / 2;
+        if (otherHigh <= ownLow) low = std::max(low, std::min(otherHigh + gap, ownLow));
+        if (otherLow >= ownHigh) high = std::min(high, std::max(otherLow - gap, ownHigh));
+    }
+    frame.along(node) = (low + high) / 2;
+    frame.sizeAlong(node) = high - low;
+}
+
+void staggerEndNodes(LevelFrame& frame, const std::map<int, std::vector<int>>& levels, double by) {
+    for (const auto& [rank, members] : levels) {
+        std::vector<int> ends;
+        for (int node : members)
+            if (frame.problem.neighbours[LevelFrame::slot(node)].size() == 1) ends.push_back(node);
+        std::sort(ends.begin(), ends.end(), [&](int a, int b) { return frame.along(a) < frame.along(b); });
+        for (std::size_t index = 1; index < ends.size(); index += 2) frame.across(ends[index]) -= frame.towardFirst() * by;
+    }
+}
+
+// Spreads the levels apart until every edge between levels rises at least by the slope.
+void enforceMinimumSlope(LevelFrame& frame, const KWPart& part, const std::vector<int>& rankOf, int percent) {
+    if (percent <= 0) return;
+    double slope = percent / 100.0, factor = 1.0;
+    for (int node : part) {
+        for (int successor : frame.problem.successors[LevelFrame::slot(node)]) {
+            if (rankOf[LevelFrame::slot(node)] == rankOf[LevelFrame::slot(successor)]) continue;
+            double rise = std::fabs(frame.across(node) - frame.across(successor));
+            double run = std::fabs(frame.along(node) - frame.along(successor));
+            if (rise > 0) factor = std::max(factor, slope * run / rise);
+        }
+    }
+    factor = std::min(factor, KW_MAX_AXIS_STRETCH);
+    if (factor <= 1.0) return;
+    double first = frame.across(part.front());
+    for (int node : part) frame.across(node) = first + (frame.across(node) - first) * factor;
+}
+
+}  // namespace
+
+int kwLayoutHierarchical(KWLayoutProblem& problem, const KWPart& part, const KWHTailor& tailor) {
+    bool vertical = tailor.hlevelOrientation() == 1;
+    LevelFrame frame{problem, vertical};
+    double magnify = kwSpacingMagnification(problem, part, tailor.magnifiedSpacing());
+    double stagger = tailor.staggerEndNodes() ? std::max(tailor.staggerEndNodesBy(), 0) : 0;
+    KWGraphvizGraph graph(true);
+    if (!graph.isOpen()) return KW_FAILED;
+    graph.setGraphAttribute("rankdir", vertical ? "LR" : "TB");
+    graph.setGraphAttribute("nodesep", kwInches(tailor.hnodeSpacing() * magnify));
+    graph.setGraphAttribute("ranksep", kwInches(tailor.hlevelSpacing() * magnify + stagger));
+
+    std::vector<Agnode_t*> handles(problem.nodes.size(), nullptr);
+    for (int node : part) {
+        if (stretchesAlongLevel(*problem.nodes[LevelFrame::slot(node)], vertical))
+            frame.sizeAlong(node) = std::max(tailor.stretchableSize(), 1);
+        handles[LevelFrame::slot(node)] = graph.addNode(node, problem.width[LevelFrame::slot(node)],
+                                                        problem.height[LevelFrame::slot(node)]);
+        if (!handles[LevelFrame::slot(node)]) return KW_FAILED;
+    }
+    std::vector<int> depth;
+    if (tailor.undirected()) depth = depthsFromRoot(problem, part);
+    for (int node : part) {
+        for (int successor : problem.successors[LevelFrame::slot(node)]) {
+            int tail = node, head = successor;
+            if (!depth.empty()) {
+                int tailDepth = depth[LevelFrame::slot(tail)], headDepth = depth[LevelFrame::slot(head)];
+                if (headDepth < tailDepth || (headDepth == tailDepth && head < tail)) std::swap(tail, head);
+            }
+            if (!graph.addEdge(handles[LevelFrame::slot(tail)], handles[LevelFrame::slot(head)])) return KW_FAILED;
+        }
+    }
+    if (graph.layout("dot") != KW_OK) return KW_FAILED;
+
+    std::vector<int> rankOf(problem.nodes.size(), 0);
+    std::map<int, std::vector<int>> levels;
+    for (int node : part) {
+        Agnode_t* handle = handles[LevelFrame::slot(node)];
+        problem.x[LevelFrame::slot(node)] = KWGraphvizGraph::centreX(handle);
+        problem.y[LevelFrame::slot(node)] = KWGraphvizGraph::centreY(handle);
+        rankOf[LevelFrame::slot(node)] = KWGraphvizGraph::rank(handle);
+        levels[rankOf[LevelFrame::slot(node)]].push_back(node);
+    }
+    justifyLevels(frame, levels, tailor.hlevelJustification());
+    for (int node : part) {
+        const KWHNode& levelPart = *problem.nodes[LevelFrame::slot(node)]->pHNode();
+        if (!levelPart.stretchable()) continue;
+        LevelFrame stretchFrame{problem, vertical && levelPart.invertible()};
+        stretchNode(stretchFrame, part, node, tailor.hnodeSpacing() * magnify / 2);
+    }
+    if (stagger > 0) staggerEndNodes(frame, levels, stagger);
+    enforceMinimumSlope(frame, part, rankOf, tailor.minimumSlopePercent());
+    return KW_OK;
+}

@@ -1,0 +1,307 @@
+// Hierarchical and symmetric layouts, and what every style shares.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "kw/kw.h"
+#include "layout_checks.h"
+#include "network_graph.h"
+
+namespace {
+
+struct StyleCase {
+    const char* name;
+    int style;
+    std::size_t nodes;
+};
+
+class EveryStyle : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(EveryStyle, GivesEveryNodeAPlaceWithoutOverlapInsideTheFrame) {
+    KWDigraph graph;
+    kwBuildNetworkGraph(graph, {GetParam().nodes, 6});
+    // A second, separate piece and a lone node: parts are laid out and placed apart.
+    KWNode* lone = graph.addNode();
+    lone->resizeWithoutOcclude(20, 60);
+    lone->pNameText()->pString("lone");
+    KWNode* a = graph.addNode();
+    KWNode* b = graph.addNode();
+    a->resizeWithoutOcclude(32, 32);
+    b->resizeWithoutOcclude(32, 32);
+    a->pNameText()->pString("a");
+    b->pNameText()->pString("b");
+    graph.addEdge(a, b);
+    graph.layoutStyle(GetParam().style);
+    auto sizes = kwSizesOf(graph);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    kwExpectSoundLayout(graph, sizes);
+    EXPECT_FALSE(graph.needsRecalculation());
+    // Edge ends lie on the outlines of their nodes (occlusion is on by default).
+    for (std::size_t index = 0; index < graph.numberOfEdges(); ++index) {
+        const KWEdge& edge = *graph.edgeAt(index);
+        KWRect around = *edge.pFirstNode()->pRect();
+        around.width(around.width() + 2);
+        around.height(around.height() + 2);
+        EXPECT_TRUE(around.contains(KWRect(edge.pFirstPad()->x(), edge.pFirstPad()->y(), 0, 0)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle,
+                         ::testing::Values(StyleCase{"hierarchical", KW_STYLE_HIERARCHICAL, 60},
+                                           StyleCase{"circular", KW_STYLE_CIRCULAR, 60},
+                                           StyleCase{"symmetric", KW_STYLE_SYMMETRIC, 60},
+                                           StyleCase{"hierarchicalSingleNode", KW_STYLE_HIERARCHICAL, 1},
+                                           StyleCase{"symmetricSingleNode", KW_STYLE_SYMMETRIC, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, OfAnEmptyGraphSucceedsAndOfAnUnknownStyleFails) {
+    KWDigraph graph;
+    EXPECT_EQ(graph.layout(), KW_OK);
+    graph.addNode()->moveTo(5, 7);
+    graph.layoutStyle(7);
+    EXPECT_EQ(graph.layout(), KW_FAILED);
+    EXPECT_EQ(graph.nodeAt(0)->x(), 5);
+    EXPECT_EQ(graph.nodeAt(0)->y(), 7);
+}
+
+// A directed chain with a branch: a -> b -> c, a -> d.
+struct Chain {
+    KWDigraph graph;
+    KWNode* a;
+    KWNode* b;
+    KWNode* c;
+    KWNode* d;
+    Chain() {
+        a = add("a");
+        b = add("b");
+        c = add("c");
+        d = add("d");
+        graph.addEdge(b, c);
+        graph.addEdge(a, b);
+        graph.addEdge(a, d);
+    }
+    KWNode* add(const char* name) {
+        KWNode* node = graph.addNode();
+        node->resizeWithoutOcclude(30, 20);
+        node->pNameText()->pString(name);
+        return node;
+    }
+    KWHTailor& tailor() { return *graph.pHGraph()->pHTailor(); }
+};
+
+TEST(Hierarchical, LevelsFollowEdgeDirectionTopToBottom) {
+    Chain chain;
+    ASSERT_EQ(chain.graph.layout(), KW_OK);
+    EXPECT_GT(chain.a->y(), chain.b->y());
+    EXPECT_GT(chain.b->y(), chain.c->y());
+    EXPECT_GT(chain.a->y(), chain.d->y());
+    EXPECT_EQ(chain.b->y(), chain.d->y());
+}
+
+TEST(Hierarchical, VerticalOrientationRunsLevelsLeftToRight) {
+    Chain chain;
+    chain.tailor().hlevelOrientation(1);
+    ASSERT_EQ(chain.graph.layout(), KW_OK);
+    EXPECT_LT(chain.a->x(), chain.b->x());
+    EXPECT_LT(chain.b->x(), chain.c->x());
+    EXPECT_EQ(chain.b->x(), chain.d->x());
+}
+
+TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheBusiestNode) {
+    // Edges point toward the hub; undirected, the hub still heads the levels.
+    KWDigraph graph;
+    KWNode* hub = graph.addNode();
+    std::vector<KWNode*> leaves;
+    for (int index = 0; index < 4; ++index) {
+        leaves.push_back(graph.addNode());
+        graph.addEdge(leaves.back(), hub);
+    }
+    for (std::size_t index = 0; index < graph.numberOfNodes(); ++index) graph.nodeAt(index)->resizeWithoutOcclude(20, 20);
+    graph.pHGraph()->pHTailor()->undirected(1);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    for (KWNode* leaf : leaves) EXPECT_LT(leaf->y(), hub->y());
+    graph.pHGraph()->pHTailor()->undirected(0);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    for (KWNode* leaf : leaves) EXPECT_GT(leaf->y(), hub->y());
+}
+
+TEST(Hierarchical, SpacingsActAsNamed) {
+    Chain near, far;
+    near.tailor().hnodeSpacing(10);
+    near.tailor().hlevelSpacing(10);
+    far.tailor().hnodeSpacing(100);
+    far.tailor().hlevelSpacing(200);
+    ASSERT_EQ(near.graph.layout(), KW_OK);
+    ASSERT_EQ(far.graph.layout(), KW_OK);
+    EXPECT_GE(std::labs(far.b->x() - far.d->x()), 100 + 30);
+    EXPECT_LT(std::labs(near.b->x() - near.d->x()), 100 + 30);
+    EXPECT_GE(far.a->bottom() - far.b->top(), 200);
+    EXPECT_LT(near.a->bottom() - near.b->top(), 200);
+}
+
+struct JustificationCase {
+    const char* name;
+    int justification;
+    // Which edge of the level the two nodes of different heights share.
+    enum { Centre, Top, Bottom } shared;
+};
+
+class Justification : public ::testing::TestWithParam<JustificationCase> {};
+
+TEST_P(Justification, LinesUpTheNodesOfALevel) {
+    Chain chain;
+    chain.d->resizeWithoutOcclude(30, 60);
+    chain.tailor().hlevelJustification(GetParam().justification);
+    ASSERT_EQ(chain.graph.layout(), KW_OK);
+    switch (GetParam().shared) {
+    case JustificationCase::Top:
+        EXPECT_EQ(chain.b->top(), chain.d->top());
+        break;
+    case JustificationCase::Bottom:
+        EXPECT_EQ(chain.b->bottom(), chain.d->bottom());
+        break;
+    case JustificationCase::Centre:
+        EXPECT_EQ(chain.b->y(), chain.d->y());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Justification,
+                         ::testing::Values(JustificationCase{"centre", 0, JustificationCase::Centre},
+                                           JustificationCase{"top", 1, JustificationCase::Top},
+                                           JustificationCase{"bottom", 2, JustificationCase::Bottom}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Hierarchical, StretchableNodeSpansItsNeighboursWithoutOverlap) {
+    KWDigraph graph;
+    kwBuildNetworkGraph(graph, {12, 10});
+    auto sizes = kwSizesOf(graph);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    kwExpectSoundLayout(graph, sizes);
+    KWNode* bus = graph.nodeAt(1);
+    ASSERT_TRUE(bus->pHNode()->stretchable());
+    long lowest = 0, highest = 0;
+    bool first = true;
+    for (KWObject* object : *bus->pLeavingEdgeDList()) {
+        long x = static_cast<KWEdge*>(object)->pSecondNode()->x();
+        lowest = first ? x : std::min(lowest, x);
+        highest = first ? x : std::max(highest, x);
+        first = false;
+    }
+    EXPECT_LE(bus->left(), lowest);
+    EXPECT_GE(bus->right(), highest);
+    EXPECT_GT(bus->width(), KW_TEST_BUS_WIDTH);
+}
+
+TEST(Hierarchical, StaggeredEndNodesAlternateDepth) {
+    KWDigraph graph;
+    KWNode* root = graph.addNode();
+    root->resizeWithoutOcclude(20, 20);
+    for (int index = 0; index < 6; ++index) {
+        KWNode* leaf = graph.addNode();
+        leaf->resizeWithoutOcclude(20, 20);
+        graph.addEdge(root, leaf);
+    }
+    KWHTailor& tailor = *graph.pHGraph()->pHTailor();
+    tailor.staggerEndNodes(1);
+    tailor.staggerEndNodesBy(40);
+    auto sizes = kwSizesOf(graph);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    kwExpectSoundLayout(graph, sizes);
+    std::set<long> depths;
+    for (std::size_t index = 1; index < graph.numberOfNodes(); ++index) depths.insert(graph.nodeAt(index)->y());
+    ASSERT_EQ(depths.size(), 2u);
+    EXPECT_EQ(*depths.rbegin() - *depths.begin(), 40);
+}
+
+TEST(Hierarchical, MinimumSlopeSpreadsTheLevels) {
+    KWDigraph graph;
+    KWNode* root = graph.addNode();
+    root->resizeWithoutOcclude(20, 20);
+    for (int index = 0; index < 8; ++index) {
+        KWNode* leaf = graph.addNode();
+        leaf->resizeWithoutOcclude(20, 20);
+        graph.addEdge(root, leaf);
+    }
+    graph.pHGraph()->pHTailor()->minimumSlopePercent(100);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    for (std::size_t index = 1; index < graph.numberOfNodes(); ++index) {
+        const KWNode& leaf = *graph.nodeAt(index);
+        EXPECT_GE(root->y() - leaf.y() + 1, std::labs(root->x() - leaf.x())) << index;
+    }
+}
+
+TEST(Hierarchical, AspectTargetWidensTheLayout) {
+    Chain plain, wide;
+    wide.graph.pAspectRatioTransform()->pDeviceRect()->width(1000);
+    wide.graph.pAspectRatioTransform()->pDeviceRect()->height(100);
+    ASSERT_EQ(plain.graph.layout(), KW_OK);
+    ASSERT_EQ(wide.graph.layout(), KW_OK);
+    double plainRatio = double(plain.graph.pBoundingRect()->width()) / plain.graph.pBoundingRect()->height();
+    double wideRatio = double(wide.graph.pBoundingRect()->width()) / wide.graph.pBoundingRect()->height();
+    EXPECT_GT(wideRatio, plainRatio * 1.5);
+}
+
+TEST(Hierarchical, SeparatePartsArePlacedByTheIntermediateGraphsSpacing) {
+    KWDigraph graph;
+    KWNode* left = graph.addNode();
+    KWNode* right = graph.addNode();
+    left->resizeWithoutOcclude(40, 40);
+    right->resizeWithoutOcclude(40, 40);
+    graph.pDisconnectedIntermediateDigraph()->pHGraph()->pHTailor()->hnodeSpacing(96);
+    // A wide target puts the two parts side by side.
+    graph.pAspectRatioTransform()->pDeviceRect()->width(1000);
+    graph.pAspectRatioTransform()->pDeviceRect()->height(100);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    EXPECT_EQ(left->y(), right->y());
+    EXPECT_GE(std::labs(left->x() - right->x()), 96 + 40);
+}
+
+TEST(Symmetric, SameSeedGivesTheSameLayout) {
+    auto layoutWithSeed = [](int seed) {
+        KWDigraph graph;
+        kwBuildNetworkGraph(graph, {40, 5});
+        graph.layoutStyle(KW_STYLE_SYMMETRIC);
+        graph.pSGraph()->pSTailor()->randomSeed(seed);
+        EXPECT_EQ(graph.layout(), KW_OK);
+        std::vector<std::pair<long, long>> centres;
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
+            centres.emplace_back(graph.nodeAt(index)->x(), graph.nodeAt(index)->y());
+        return centres;
+    };
+    EXPECT_EQ(layoutWithSeed(3), layoutWithSeed(3));
+    EXPECT_NE(layoutWithSeed(3), layoutWithSeed(4));
+}
+
+TEST(Symmetric, NodeFrameKeepsRoomAroundEveryNode) {
+    KWDigraph graph;
+    kwBuildNetworkGraph(graph, {30, 8});
+    graph.layoutStyle(KW_STYLE_SYMMETRIC);
+    graph.pSGraph()->pSTailor()->regularNodeFramePercent(100);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    // With a frame as large as the node itself, nodes keep a node's size apart on one axis.
+    for (std::size_t i = 0; i < graph.numberOfNodes(); ++i) {
+        for (std::size_t j = i + 1; j < graph.numberOfNodes(); ++j) {
+            const KWNode& a = *graph.nodeAt(i);
+            const KWNode& b = *graph.nodeAt(j);
+            bool apartX = std::labs(a.x() - b.x()) >= (a.width() + b.width()) - 1;
+            bool apartY = std::labs(a.y() - b.y()) >= (a.height() + b.height()) - 1;
+            EXPECT_TRUE(apartX || apartY) << i << " " << j;
+        }
+    }
+}
+
+TEST(Symmetric, RandomizeStoresTheSeedItUsed) {
+    KWDigraph graph;
+    kwBuildNetworkGraph(graph, {10, 4});
+    graph.layoutStyle(KW_STYLE_SYMMETRIC);
+    KWSTailor& tailor = *graph.pSGraph()->pSTailor();
+    tailor.randomize(1);
+    tailor.randomSeed(-1);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    EXPECT_GE(tailor.randomSeed(), 0);
+    EXPECT_LE(tailor.randomSeed(), 100);
+}
+
+}  // namespace
