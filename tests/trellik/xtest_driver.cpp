@@ -1,0 +1,91 @@
+// XTest driver (see xtest_driver.h).
+#include "xtest_driver.h"
+
+#include <X11/extensions/XTest.h>
+#include <Xm/Xm.h>
+
+#include "trellik/frame.h"
+#include "trellik/notifier.h"
+#include "trellik/toolkit.h"
+
+namespace xtest {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kSettle(60);
+
+Display *dpy() { return trellik::display(); }
+
+}  // namespace
+
+bool open_display() {
+  static bool opened = [] {
+    static char name[] = "trellik_test";
+    static char *argv[] = {name, nullptr};
+    int argc = 1;
+    return trellik::initialize(argc, argv, "TrellikTest");
+  }();
+  return opened;
+}
+
+bool wait_for(const std::function<bool()> &done, milliseconds limit) { return trellik::run_until(done, limit); }
+
+void settle() {
+  trellik::sync();
+  trellik::run_for(kSettle);
+}
+
+void show(trellik::Frame &frame) {
+  frame.show();
+  wait_for([&frame] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(dpy(), frame.x_window(), &attributes) && attributes.map_state == IsViewable;
+  });
+  settle();
+}
+
+void click(Widget widget, int button, int x, int y) {
+  Dimension width = 0;
+  Dimension height = 0;
+  XtVaGetValues(widget, XmNwidth, &width, XmNheight, &height, nullptr);
+  Position root_x = 0;
+  Position root_y = 0;
+  XtTranslateCoords(widget, static_cast<Position>(x < 0 ? width / 2 : x),
+                    static_cast<Position>(y < 0 ? height / 2 : y), &root_x, &root_y);
+  // Menus arm their entries on entering: the pointer arrives before the press.
+  XTestFakeMotionEvent(dpy(), -1, root_x, root_y, CurrentTime);
+  settle();
+  XTestFakeButtonEvent(dpy(), static_cast<unsigned>(button), True, CurrentTime);
+  settle();
+  XTestFakeButtonEvent(dpy(), static_cast<unsigned>(button), False, CurrentTime);
+  settle();
+}
+
+void focus(Widget widget) {
+  click(widget);
+  Widget shell = widget;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  XSetInputFocus(dpy(), XtWindow(shell), RevertToParent, CurrentTime);
+  XmProcessTraversal(widget, XmTRAVERSE_CURRENT);
+  settle();
+}
+
+void press(KeySym key) {
+  KeyCode code = XKeysymToKeycode(dpy(), key);
+  XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
+  XTestFakeKeyEvent(dpy(), code, False, CurrentTime);
+  settle();
+}
+
+void type(const std::string &text) {
+  for (char c : text) {
+    KeySym key = c == ' ' ? XK_space : c == '.' ? XK_period : XStringToKeysym(std::string(1, c).c_str());
+    KeyCode code = XKeysymToKeycode(dpy(), key);
+    XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy(), code, False, CurrentTime);
+  }
+  settle();
+}
+
+}  // namespace xtest

@@ -1,0 +1,43 @@
+// Drives windows of the layer under Xvfb with the XTest extension: real
+// pointer clicks and key presses, with the notifier run until they arrive.
+#pragma once
+
+// GoogleTest comes before the X headers, whose macros (None, Bool) it would trip over.
+#include <gtest/gtest.h>
+
+#include <X11/Intrinsic.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace trellik {
+class Frame;
+}
+
+namespace xtest {
+
+// Opens the display (once per process); false when none can be opened.
+bool open_display();
+
+// Tests that need a display skip only when no display can be opened.
+#define REQUIRE_DISPLAY()                                          \
+  do {                                                             \
+    if (!xtest::open_display()) GTEST_SKIP() << "no X display";    \
+  } while (0)
+
+// Shows the frame and waits until it is on the screen.
+void show(trellik::Frame &frame);
+// Runs the notifier until `done`, for at most `limit`.
+bool wait_for(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
+// Clicks a widget at a point (default: its centre) with a pointer button.
+void click(Widget widget, int button = 1, int x = -1, int y = -1);
+// Gives the widget the keyboard and types keys into it.
+void focus(Widget widget);
+void press(KeySym key);
+void type(const std::string &text);
+// Lets the events of the last action be handled.
+void settle();
+
+}  // namespace xtest
