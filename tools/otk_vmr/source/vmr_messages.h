@@ -76,3 +76,4 @@ inline constexpr const char *kNoticeOutOfRange =
     "styles, try reducing the Node Frame Percent in order to\nproduce a smaller diagram.\n\nExpect slow window manager response "
     "until the OTK Console\nand VMR Overview have been fully updated.";
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
+inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
