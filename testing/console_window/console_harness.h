@@ -2,10 +2,10 @@
 // command pipe.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "piped_program.h"
 
 namespace otk_testing {
 
@@ -14,22 +14,18 @@ class ConsoleWindow {
   // Starts the console with these options (see console_window.cpp) and waits
   // until its windows are on the display.
   explicit ConsoleWindow(const std::vector<std::string> &options);
-  ~ConsoleWindow();
-  ConsoleWindow(const ConsoleWindow &) = delete;
-  ConsoleWindow &operator=(const ConsoleWindow &) = delete;
 
-  bool running() const { return pid_ > 0; }
+  bool running() const { return ready_ && program_.running(); }
   // Sends one command; true when the console answered "ok".
   bool send(const std::string &command);
   // Closes the console and waits until its windows are gone.
-  void close();
+  void close() { program_.stop(); }
 
  private:
-  std::string read_line();
+  static std::vector<std::string> command_line(const std::vector<std::string> &options);
 
-  pid_t pid_ = -1;
-  int to_console_ = -1;
-  int from_console_ = -1;
+  PipedProgram program_;
+  bool ready_ = false;
 };
 
 }  // namespace otk_testing
