@@ -7,7 +7,6 @@
 #include "OTKDigraph.h"
 #include "OTKNode.h"
 #include "vmr_results.h"
-#include "vmr_test_support.h"
 
 namespace {
 
