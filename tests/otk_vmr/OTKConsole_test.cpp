@@ -65,8 +65,11 @@ TEST_P(TitleParse, GivesViewAndUser) {
   std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(console.pCurrentOTKViewName()->pString(), c.view);
   EXPECT_EQ(console.pOTKUserName()->pString(), c.user);
-  if (*c.message) EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-  else EXPECT_EQ(errors, "");
+  if (*c.message) {
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+  } else {
+    EXPECT_EQ(errors, "");
+  }
 }
 
 const std::string kView67(67, 'v');

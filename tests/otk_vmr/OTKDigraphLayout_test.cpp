@@ -26,9 +26,12 @@ struct SpacingCase {
 class Spacing : public ::testing::TestWithParam<SpacingCase> {};
 
 TEST_P(Spacing, FollowsTheFormulaUpToItsCap) {
-  if (GetParam().circular >= 0) EXPECT_EQ(circular_layout_spacing(GetParam().setting), GetParam().circular);
-  if (GetParam().symmetric >= 0)
+  if (GetParam().circular >= 0) {
+    EXPECT_EQ(circular_layout_spacing(GetParam().setting), GetParam().circular);
+  }
+  if (GetParam().symmetric >= 0) {
     EXPECT_EQ(symmetric_layout_spacing(static_cast<int>(GetParam().setting)), GetParam().symmetric);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Spacing,
