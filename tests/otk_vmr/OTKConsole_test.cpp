@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "test_display.h"
 #include "trellik/toolkit.h"
 
 namespace {
@@ -102,12 +103,7 @@ TEST(TitleParse, NamesTheUserOnlyWhenTheTitleDoes) {
 class ConsoleOnDisplay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int argc = 1;
-    char name[] = "otk_vmr_console_test";
-    char *argv[] = {name, nullptr};
-    trellik::initialize(argc, argv, "OtkVmrTest");
-    // Notices (an empty view name) go to standard error instead of waiting for an answer.
-    trellik::set_batch(true);
+    vmr_test::open_test_display();
   }
   void SetUp() override {
     if (!trellik::has_display()) GTEST_SKIP() << "no X display";

@@ -10,6 +10,7 @@
 #include "trellik/frame.h"
 #include "trellik/panel.h"
 #include "trellik/text_field.h"
+#include "test_display.h"
 #include "trellik/toolkit.h"
 #include "vmr_results.h"
 #include "vmr_test_support.h"
@@ -199,11 +200,7 @@ TEST(Notice, ResultsFollowTheButtonsOfEachType) {
 class OnDisplay : public Defaults {
  protected:
   static void SetUpTestSuite() {
-    int argc = 1;
-    char name[] = "otk_vmr_main_test";
-    char *argv[] = {name, nullptr};
-    trellik::initialize(argc, argv, "OtkVmrTest");
-    trellik::set_batch(true);
+    vmr_test::open_test_display();
   }
   void SetUp() override {
     if (!trellik::has_display()) GTEST_SKIP() << "no X display";

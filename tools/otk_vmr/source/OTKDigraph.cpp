@@ -89,12 +89,31 @@ const char *OTKDigraph::currentViewName() const {
   return known ? known->pCurrentOTKViewName()->pString() : "";
 }
 
-int OTKDigraph::readDB(short locked) {
-  if (locked == 1 && !otkdb_lock(1, 1)) {
-    std::fputs(vmr_message(kMsgLockFailed), stderr);
-    show_notice(progressWindow(), kVMRM111E, vmr_message(kNoticeLockFailed), nullptr);
-    return kVmrFailed;
+bool OTKDigraph::lockDatabase() {
+  if (otkdb_lock(1, 1)) return true;
+  std::fputs(vmr_message(kMsgLockFailed), stderr);
+  show_notice(progressWindow(), kVMRM111E, vmr_message(kNoticeLockFailed), nullptr);
+  return false;
+}
+
+template <typename Body>
+int OTKDigraph::forEachElementOfView(int no_record, Body body) {
+  Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
+  if (!handle) return kVmrNothingDone;
+  otkdb_buffer buf;
+  int result = kVmrOk;
+  const char *name = nullptr;
+  while (result == kVmrOk && (name = otkdb_get_next_element(handle.get()))) {
+    std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
+    if (!record) return no_record;
+    result = record->initCluster(name, buf);
+    if (result == kVmrOk) result = body(record, name, buf);
   }
+  return result;
+}
+
+int OTKDigraph::readDB(short locked) {
+  if (locked == 1 && !lockDatabase()) return kVmrFailed;
   int result = readDBNodes();
   if (result == kVmrOk) result = readDBEdges();
   if (locked == 1) otkdb_unlock();
@@ -102,62 +121,36 @@ int OTKDigraph::readDB(short locked) {
 }
 
 int OTKDigraph::readDBNodes() {
-  Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
-  if (!handle) return kVmrNothingDone;
-  otkdb_buffer buf;
-  int result = kVmrOk;
-  const char *name = nullptr;
-  while (result == kVmrOk && (name = otkdb_get_next_element(handle.get()))) {
-    std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-    if (!record) return kVmrNoResource;
-    result = record->initCluster(name, buf);
-    if (result != kVmrOk) break;
-    if (record->layElementCategory() != kLayNode) continue;
+  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *, otkdb_buffer buf) {
+    if (record->layElementCategory() != kLayNode) return kVmrOk;
     auto *added = static_cast<OTKNode *>(addNode());
     if (!added) {
       std::fputs(vmr_message(kMsgNoNodeAdded), stderr);
       return kVmrBadArgument;
     }
     added->initOTKNode(pOTKMain_, this, record.release(), buf);
-  }
-  return result;
+    return kVmrOk;
+  });
 }
 
 int OTKDigraph::readDBEdges() {
-  Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
-  if (!handle) return kVmrNothingDone;
   // Every edge end is looked up by name: index the nodes once for the pass.
   for (std::size_t i = 0; i < numberOfNodes(); ++i) {
     OTKNode *each = node(i);
     if (each->pOTKCluster()) nodeIndex_.emplace(each->pOTKCluster()->pElementName()->pString(), each);
   }
-  otkdb_buffer buf;
-  int result = kVmrOk;
-  const char *name = nullptr;
-  while (result == kVmrOk && (name = otkdb_get_next_element(handle.get()))) {
-    std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-    if (!record) {
-      result = kVmrFailed;
-      break;
-    }
-    result = record->initCluster(name, buf);
-    if (result != kVmrOk) break;
-    if (record->layElementCategory() == kLayEdge) {
-      if (addEdgeFromCluster(record.get(), buf)) record.release();
-    } else if (record->layElementCategory() == kLayNode) {
-      addEdgesFromNodeDBBuffer(name, buf);
-    }
-  }
+  int result = forEachElementOfView(kVmrFailed, [this](std::unique_ptr<OTKCluster> &record, const char *name,
+                                                       otkdb_buffer buf) {
+    if (record->layElementCategory() == kLayEdge && addEdgeFromCluster(record.get(), buf)) record.release();
+    if (record && record->layElementCategory() == kLayNode) addEdgesFromNodeDBBuffer(name, buf);
+    return kVmrOk;
+  });
   nodeIndex_.clear();
   return result;
 }
 
 int OTKDigraph::writeDB() {
-  if (!otkdb_lock(1, 1)) {
-    std::fputs(vmr_message(kMsgLockFailed), stderr);
-    show_notice(progressWindow(), kVMRM111E, vmr_message(kNoticeLockFailed), nullptr);
-    return kVmrFailed;
-  }
+  if (!lockDatabase()) return kVmrFailed;
   int result = writeDBNodes();
   otkdb_unlock();
   return result;
@@ -188,20 +181,8 @@ int OTKDigraph::addElement(OTKCluster *record, otkdb_buffer buf) {
 }
 
 int OTKDigraph::addEdgesFromOTKLinks(const char *name) {
-  Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
-  if (!handle) {
-    const char *view = currentViewName();
-    std::fprintf(stderr, vmr_message(kMsgViewEmptyInLinks), *view ? view : "(NULL)");
-    return kVmrNothingDone;
-  }
-  otkdb_buffer buf;
-  int result = kVmrOk;
-  const char *element = nullptr;
-  while (result == kVmrOk && (element = otkdb_get_next_element(handle.get()))) {
-    std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-    if (!record) return kVmrNoResource;
-    result = record->initCluster(element, buf);
-    if (result != kVmrOk) break;
+  int result = forEachElementOfView(kVmrNoResource, [this, name](std::unique_ptr<OTKCluster> &record,
+                                                                 const char *element, otkdb_buffer buf) {
     if (record->layElementCategory() == kLayEdge) {
       const char *one = text_property(buf, "Object1");
       const char *two = text_property(buf, "Object2");
@@ -213,6 +194,11 @@ int OTKDigraph::addEdgesFromOTKLinks(const char *name) {
       for (char **p = list.get(); p && *p; ++p)
         if (std::strcmp(*p, name) == 0) addEdgeFromNames(element, name);
     }
+    return kVmrOk;
+  });
+  if (result == kVmrNothingDone) {
+    const char *view = currentViewName();
+    std::fprintf(stderr, vmr_message(kMsgViewEmptyInLinks), *view ? view : "(NULL)");
   }
   return result;
 }

@@ -123,6 +123,12 @@ class OTKDigraph : public KWDigraph {
   // Applies resize to every bus node.
   template <typename Change>
   void forEachBus(Change change);
+  // Takes the lock, or reports that it could not be had.
+  bool lockDatabase();
+  // Reads and classifies every element of the current view into a record and
+  // hands it to body until a result is not 0; no_record when a record cannot be made.
+  template <typename Body>
+  int forEachElementOfView(int no_record, Body body);
   int layoutOneView(short mode, OTKDigraph **undo, int &largest_write);
   void queueNamesOfView(KWDList &waiting, KWDList &done);
   int writeModelDump();

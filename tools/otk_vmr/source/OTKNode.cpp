@@ -364,18 +364,14 @@ int OTKNode::writeDBNode() {
   return isBus() ? writeDBBusNode() : writeDBRectangularNode();
 }
 
-int OTKNode::writeDBRectangularNode() {
-  otkdb_buffer buf;
-  if (!otkdb_read(record_->pElementName()->pString(), buf)) return kVmrFailed;
-  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, 0, 0)) return kVmrFailed;
-  writeOTKGroupID(main(), buf);
-  return otkdb_update(buf) ? kVmrOk : kVmrFailed;
-}
+int OTKNode::writeDBRectangularNode() { return writePosition(0, 0); }
 
-int OTKNode::writeDBBusNode() {
+int OTKNode::writeDBBusNode() { return writePosition(x1OTK_, y1OTK_); }
+
+int OTKNode::writePosition(int x1, int y1) {
   otkdb_buffer buf;
   if (!otkdb_read(record_->pElementName()->pString(), buf)) return kVmrFailed;
-  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1OTK_, y1OTK_)) return kVmrFailed;
+  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1, y1)) return kVmrFailed;
   writeOTKGroupID(main(), buf);
   return otkdb_update(buf) ? kVmrOk : kVmrFailed;
 }

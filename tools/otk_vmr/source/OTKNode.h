@@ -105,6 +105,8 @@ class OTKNode : public KWNode {
  private:
   const char *currentViewName() const;
   OTKMain *main() const;
+  // Reads the element afresh and stores its position (and group) in the current view.
+  int writePosition(int x1, int y1);
 
   std::unique_ptr<OTKCluster> record_;
   OTKDigraph *pOTKDigraph_ = nullptr;
