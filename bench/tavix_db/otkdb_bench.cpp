@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kDefaultElements = 100000;
 constexpr int kProperties = 10;
+constexpr int kRuns = 3;
 constexpr const char *kType = "component.IPX_PC";
 constexpr const char *kView = "bench-view";
 
@@ -106,8 +107,10 @@ bool insert_plain(const std::string &dir, int elements) {
   return ok;
 }
 
+double best(double so_far, double time) { return so_far == 0 || time < so_far ? time : so_far; }
+
 void print(const char *what, int elements, double time, double plain) {
-  std::printf("%-34s %8.3f s %10.0f elements/s", what, time, elements / time);
+  std::printf("%-40s %8.3f s %10.0f elements/s", what, time, elements / time);
   if (plain > 0) std::printf("   %5.2f x plain SQLite", time / plain);
   std::printf("\n");
 }
@@ -124,20 +127,28 @@ int main(int argc, char **argv) {
   if (!mkdtemp(pattern)) return 1;
   std::string top = pattern;
 
-  fresh_database(top, "one-lock");
-  double one_lock = seconds([&] {
-    bool ok = otkdb_lock(1, 0);
-    for (int i = 0; ok && i < elements; ++i) ok = add_element(i);
-    return otkdb_unlock() && ok;
-  });
-  double read_all = seconds([&] {
-    void *handle = otkdb_enumerate_elements(nullptr, 0);
-    int read = 0;
-    otkdb_buffer buf;
-    while (const char *name = otkdb_get_next_element(handle)) read += otkdb_read(name, buf);
-    otkdb_free_enumeration_handle(handle);
-    return read == elements + 1;  // and the root view
-  });
+  // The shared machine is noisy: the two bulk loads take the best of a few
+  // runs, each into a fresh database, taken in turn.
+  double one_lock = 0, plain = 0, read_all = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    std::string plain_dir = fresh_database(top, ("plain-" + std::to_string(run)).c_str());
+    plain = best(plain, seconds([&] { return insert_plain(plain_dir, elements); }));
+    fresh_database(top, ("one-lock-" + std::to_string(run)).c_str());
+    one_lock = best(one_lock, seconds([&] {
+                      bool ok = otkdb_lock(1, 0);
+                      for (int i = 0; ok && i < elements; ++i) ok = add_element(i);
+                      return otkdb_unlock() && ok;
+                    }));
+    read_all = best(read_all, seconds([&] {
+                      void *handle = otkdb_enumerate_elements(nullptr, 0);
+                      int read = 0;
+                      otkdb_buffer buf;
+                      while (const char *name = otkdb_get_next_element(handle))
+                        read += otkdb_read(name, buf);
+                      otkdb_free_enumeration_handle(handle);
+                      return read == elements + 1;  // and the root view
+                    }));
+  }
 
   fresh_database(top, "lock-per-element");
   double lock_each = seconds([&] {
@@ -149,14 +160,12 @@ int main(int argc, char **argv) {
     return ok;
   });
 
-  std::string plain_dir = fresh_database(top, "plain");
-  double plain = seconds([&] { return insert_plain(plain_dir, elements); });
-
-  std::printf("%d elements, %d properties and one view position each\n", elements, kProperties);
-  print("plain SQLite, one transaction", elements, plain, 0);
-  print("library, one lock for all", elements, one_lock, plain);
+  std::printf("%d elements, %d properties and one view position each (best of %d where noted)\n",
+              elements, kProperties, kRuns);
+  print("plain SQLite, one transaction (best)", elements, plain, 0);
+  print("library, one lock for all (best)", elements, one_lock, plain);
   print("library, one lock per element", elements, lock_each, 0);
-  print("library, read of every element", elements, read_all, 0);
+  print("library, read of every element (best)", elements, read_all, 0);
   std::filesystem::remove_all(top);
   return 0;
 }

@@ -23,8 +23,7 @@ const char *environment(const char *name) {
   return value && *value ? value : nullptr;
 }
 
-
-// Stores the buffer as a new element (no id) or over the stored one.
+// Stores the buffer as a new element, or over the stored one of its name.
 int store(char *buf, bool adding) {
   Connection *connection = Connection::current();
   if (!connection) return fail(OTKDB_ERR_NOT_OPEN);

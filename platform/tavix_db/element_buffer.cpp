@@ -52,16 +52,17 @@ bool well_formed(EntryKind kind, const char *payload, std::size_t size) {
   return false;
 }
 
-}  // namespace
-
-const char *Entry::after_key() const { return payload + std::strlen(payload) + 1; }
-
+// A key followed by its NUL, and the rest of a payload appended to it.
 std::string keyed_payload(const char *key, std::string_view rest) {
   std::string payload(key);
   payload.push_back('\0');
   payload.append(rest);
   return payload;
 }
+
+}  // namespace
+
+const char *Entry::after_key() const { return payload + std::strlen(payload) + 1; }
 
 std::size_t ElementBuffer::used() const {
   std::uint32_t used;
@@ -204,10 +205,6 @@ bool ElementBuffer::agent(const char *key, bool *has_proxy, const char **proxy) 
   *has_proxy = agent_has_proxy(*entry);
   *proxy = agent_proxy(*entry);
   return true;
-}
-
-bool ElementBuffer::has_connection(const char *name) const {
-  return find(EntryKind::Connection, name).has_value();
 }
 
 bool ElementBuffer::put_type(const char *type) {

@@ -60,7 +60,6 @@ class ElementBuffer {
   std::optional<Position> position(const char *view) const;
   // The agent's entry: its proxy flag and text.
   bool agent(const char *key, bool *has_proxy, const char **proxy) const;
-  bool has_connection(const char *name) const;
 
   // Each put replaces an entry with the same kind and key in place, or adds
   // one at the end; false (buffer unchanged) when the result would not fit.
@@ -88,8 +87,5 @@ class ElementBuffer {
 
   char *bytes_;
 };
-
-// A key followed by its NUL, and the rest of a payload appended to it.
-std::string keyed_payload(const char *key, std::string_view rest = {});
 
 }  // namespace otkdb
