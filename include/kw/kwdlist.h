@@ -7,11 +7,7 @@
 class KWDList : public KWObject {
 public:
     KWDList() = default;
-    KWDList(const KWDList& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWDList& operator=(const KWDList& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWDList, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     // The copy names the same objects.
     void memberwiseConstructorShared(const KWDList& other) { items_ = other.items_; }

@@ -6,11 +6,7 @@
 class KWPad : public KWObject {
 public:
     KWPad() = default;
-    KWPad(const KWPad& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWPad& operator=(const KWPad& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWPad, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     // Copies the point only; the node stays.
     void memberwiseConstructorShared(const KWPad& other);
@@ -32,11 +28,7 @@ private:
 class KWEdge : public KWView {
 public:
     explicit KWEdge(KWDigraph* graph = nullptr) : KWView(graph) {}
-    KWEdge(const KWEdge& other) : KWView(other) { memberwiseConstructorShared(other); }
-    KWEdge& operator=(const KWEdge& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWEdge, KWView)
     // Copies the pads' points; the nodes stay.
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWEdge& other);

@@ -9,11 +9,7 @@
 class KWIPOctets : public KWObject {
 public:
     KWIPOctets() = default;
-    KWIPOctets(const KWIPOctets& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWIPOctets& operator=(const KWIPOctets& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWIPOctets, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWIPOctets& other) { octets_ = other.octets_; }
 
@@ -35,11 +31,7 @@ private:
 class KWIPAddress : public KWObject {
 public:
     KWIPAddress() = default;
-    KWIPAddress(const KWIPAddress& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWIPAddress& operator=(const KWIPAddress& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWIPAddress, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWIPAddress& other);
     // Factory for copies: a derived address class makes its own kind.
@@ -66,8 +58,6 @@ public:
     void setDefaultSubnetMask();
     // The address with the class's natural mask applied: the IP network it belongs to.
     std::uint32_t networkValue() const { return address_.value() & defaultMaskValue(); }
-    // The address with the entry's own mask applied: its subnet.
-    std::uint32_t subnetValue() const { return address_.value() & mask_.value(); }
 
     std::string ipAddressText() const { return address_.text(); }
     std::string subnetMaskText() const { return mask_.text(); }

@@ -9,11 +9,7 @@ class KWDigraph;
 class KWASCIIFile : public KWObject {
 public:
     KWASCIIFile() = default;
-    KWASCIIFile(const KWASCIIFile& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWASCIIFile& operator=(const KWASCIIFile& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWASCIIFile, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     // The stream is not shared by a copy.
     void memberwiseConstructorShared(const KWASCIIFile& other) { doubleSlash_ = other.doubleSlash_; }
@@ -41,11 +37,7 @@ private:
 class KWMasterModelFile : public KWASCIIFile {
 public:
     explicit KWMasterModelFile(KWDigraph* graph = nullptr) : graph_(graph) {}
-    KWMasterModelFile(const KWMasterModelFile& other) : KWASCIIFile(other) { memberwiseConstructorShared(other); }
-    KWMasterModelFile& operator=(const KWMasterModelFile& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWMasterModelFile, KWASCIIFile)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWMasterModelFile& other);
 

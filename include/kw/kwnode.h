@@ -8,32 +8,25 @@
 
 class KWDigraph;
 
-// What a graph holds: nodes and edges know the graph they belong to.
+// What a graph holds: nodes and edges know the graph they belong to. Membership is not
+// copied: a copy belongs to no graph, and assignment keeps the graph it had.
 class KWView : public KWObject {
 public:
     explicit KWView(KWDigraph* graph = nullptr) : graph_(graph) {}
-    KWView(const KWView& other) : KWObject(other), graph_(other.graph_) {}
-    KWView& operator=(const KWView& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
-    void memberwiseConstructorShared(const KWView& other) { graph_ = other.graph_; }
+    KW_OBJECT_COPIES(KWView, KWObject)
+    void memberwiseConstructorShared(const KWView&) {}
     KWDigraph* pDigraph() const { return graph_; }
     void pDigraph(KWDigraph* graph) { graph_ = graph; }
 
 private:
-    KWDigraph* graph_;
+    KWDigraph* graph_ = nullptr;
 };
 
 // The hierarchical layout's part of a node.
 class KWHNode : public KWObject {
 public:
     KWHNode() = default;
-    KWHNode(const KWHNode& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWHNode& operator=(const KWHNode& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWHNode, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWHNode& other);
     // Stretched along its level over the nodes it is joined to.
@@ -47,11 +40,7 @@ public:
 class KWCNode : public KWObject {
 public:
     KWCNode() = default;
-    KWCNode(const KWCNode& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWCNode& operator=(const KWCNode& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWCNode, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWCNode& other);
     KWIPAddress* pIPAddress() { return &address_; }
@@ -67,11 +56,7 @@ private:
 class KWNode : public KWView {
 public:
     explicit KWNode(KWDigraph* graph = nullptr) : KWView(graph) {}
-    KWNode(const KWNode& other) : KWView(other) { memberwiseConstructorShared(other); }
-    KWNode& operator=(const KWNode& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWNode, KWView)
     ~KWNode() override;
     // Copies geometry, name and per-style parts; never the edges or the graph.
     void vCopyConstructor(const KWObject* source) override;

@@ -4,6 +4,19 @@
 
 class KWNavigator;
 
+// The copy constructor and assignment of a library class: the base part first, then the
+// class's own memberwiseConstructorShared.
+#define KW_OBJECT_COPIES(Class, Base)                            \
+public:                                                          \
+    Class(const Class& other) : Base(other) { memberwiseConstructorShared(other); } \
+    Class& operator=(const Class& other) {                       \
+        if (this != &other) {                                    \
+            Base::operator=(other);                              \
+            memberwiseConstructorShared(other);                  \
+        }                                                        \
+        return *this;                                            \
+    }
+
 // Every library class derives from KWObject. Copying follows one pattern: the copy
 // constructor and assignment call the class's own memberwiseConstructorShared, and the
 // virtual vCopyConstructor copies from an object of the same dynamic type (a null

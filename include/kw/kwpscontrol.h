@@ -15,11 +15,7 @@ class KWPSColor : public KWObject {
 public:
     KWPSColor() = default;
     KWPSColor(double red, double green, double blue) : red_(red), green_(green), blue_(blue) {}
-    KWPSColor(const KWPSColor& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWPSColor& operator=(const KWPSColor& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWPSColor, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWPSColor& other);
     KW_SETTING(double, red, 0.0)
@@ -38,11 +34,7 @@ struct KWBitmap {
 class KWPSControl : public KWObject {
 public:
     KWPSControl();
-    KWPSControl(const KWPSControl& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWPSControl& operator=(const KWPSControl& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWPSControl, KWObject)
     // Copies the settings; never the stream.
     void memberwiseConstructorShared(const KWPSControl& other);
 
@@ -105,7 +97,6 @@ public:
     KWText* pPageNumberFontText() { return &pageNumberFont_; }
     KWText* pPageLabelText1() { return &pageLabel1_; }
     KWText* pPageLabelText2() { return &pageLabel2_; }
-    KWDigraph* pCurrentDigraph() const { return graph_; }
 
     int numberOfPages() const { return numberOfPageColumns_ * numberOfPageRows_; }
     int worldUnitsPerInch() const;
@@ -158,7 +149,6 @@ private:
     int pageNumber(int row, int column) const { return (row - 1) * numberOfPageColumns_ + column; }
 
     FILE* stream_ = nullptr;
-    KWDigraph* graph_ = nullptr;
     KWTransform transform_;
     KWPSColor nodeColor_{0.95, 0.95, 0.95};
     KWPSColor edgeColor_;

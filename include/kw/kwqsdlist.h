@@ -5,13 +5,10 @@
 class KWQSDList : public KWDList {
 public:
     KWQSDList() = default;
-    KWQSDList(const KWQSDList& other) : KWDList(other) {}
-    KWQSDList& operator=(const KWQSDList& other) {
-        KWDList::operator=(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWQSDList, KWDList)
     void vCopyConstructor(const KWObject* source) override;
-    void memberwiseConstructorShared(const KWQSDList& other) { KWDList::memberwiseConstructorShared(other); }
+    // Nothing of its own: the working array is the list part.
+    void memberwiseConstructorShared(const KWQSDList&) {}
 
     // Gathers list's objects into this list's working array.
     virtual void vFirstLoop(KWDList* list);

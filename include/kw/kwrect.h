@@ -9,11 +9,7 @@ class KWRect : public KWObject {
 public:
     KWRect() = default;
     KWRect(long x, long y, long width, long height) : x_(x), y_(y), width_(width), height_(height) {}
-    KWRect(const KWRect& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWRect& operator=(const KWRect& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWRect, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWRect& other);
 

@@ -39,8 +39,11 @@ class KWCGraph : public KWStyleGraph {
 public:
     explicit KWCGraph(KWDigraph* graph) : KWStyleGraph(graph) {}
     ~KWCGraph() override;
-    // Copies the settings and the subnet list (each entry copied) of another circular view.
+    // Copies the settings of another circular view. The subnet list stays: its masks are
+    // the user's, and only a whole graph copy takes them along (copySubnetMaskDList).
     void vCopyConstructor(const KWObject* source) override;
+    // The list becomes a copy of source's, each entry made by its own factory.
+    void copySubnetMaskDList(const KWCGraph& source);
     KWTailor* pTailor() override { return &tailor_; }
     KWCTailor* pCTailor() { return &tailor_; }
     const KWCTailor* pCTailor() const { return &tailor_; }

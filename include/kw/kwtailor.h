@@ -8,11 +8,7 @@ class KWASCIIFile;
 class KWTailor : public KWObject {
 public:
     KWTailor() = default;
-    KWTailor(const KWTailor& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWTailor& operator=(const KWTailor& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWTailor, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWTailor& other);
 
@@ -40,11 +36,7 @@ class KWFramePercent : public KWObject {
 public:
     KWFramePercent() = default;
     explicit KWFramePercent(int percent) : framePercent_(percent) {}
-    KWFramePercent(const KWFramePercent& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWFramePercent& operator=(const KWFramePercent& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWFramePercent, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWFramePercent& other) { framePercent_ = other.framePercent_; }
     KW_SETTING(int, framePercent, 100)
@@ -53,11 +45,7 @@ public:
 class KWHTailor : public KWTailor {
 public:
     KWHTailor() = default;
-    KWHTailor(const KWHTailor& other) : KWTailor(other) { memberwiseConstructorShared(other); }
-    KWHTailor& operator=(const KWHTailor& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWHTailor, KWTailor)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWHTailor& other);
     int writeSettings(KWASCIIFile& file, const char* prefix) const override;
@@ -90,11 +78,7 @@ private:
 class KWCTailor : public KWTailor {
 public:
     KWCTailor() = default;
-    KWCTailor(const KWCTailor& other) : KWTailor(other) { memberwiseConstructorShared(other); }
-    KWCTailor& operator=(const KWCTailor& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWCTailor, KWTailor)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWCTailor& other);
     int writeSettings(KWASCIIFile& file, const char* prefix) const override;
@@ -116,11 +100,7 @@ public:
 class KWSTailor : public KWTailor {
 public:
     KWSTailor() = default;
-    KWSTailor(const KWSTailor& other) : KWTailor(other) { memberwiseConstructorShared(other); }
-    KWSTailor& operator=(const KWSTailor& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWSTailor, KWTailor)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWSTailor& other);
     int writeSettings(KWASCIIFile& file, const char* prefix) const override;

@@ -7,11 +7,7 @@ class KWText : public KWObject {
 public:
     KWText() = default;
     explicit KWText(const char* text) { pString(text); }
-    KWText(const KWText& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWText& operator=(const KWText& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWText, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWText& other) { text_ = other.text_; }
 

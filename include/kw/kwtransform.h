@@ -7,11 +7,7 @@
 class KWTransform : public KWObject {
 public:
     KWTransform() = default;
-    KWTransform(const KWTransform& other) : KWObject(other) { memberwiseConstructorShared(other); }
-    KWTransform& operator=(const KWTransform& other) {
-        if (this != &other) memberwiseConstructorShared(other);
-        return *this;
-    }
+    KW_OBJECT_COPIES(KWTransform, KWObject)
     void vCopyConstructor(const KWObject* source) override;
     void memberwiseConstructorShared(const KWTransform& other);
 

@@ -19,6 +19,7 @@ void KWDigraph::memberwiseConstructorShared(const KWDigraph& other) {
     layoutStyle_ = other.layoutStyle_;
     hierarchical_.vCopyConstructor(&other.hierarchical_);
     circular_.vCopyConstructor(&other.circular_);
+    circular_.copySubnetMaskDList(other.circular_);
     symmetric_.vCopyConstructor(&other.symmetric_);
     aspect_ = other.aspect_;
     if (other.psControl_ && pPSControl()) psControl_->vCopyConstructor(other.psControl_.get());

@@ -41,13 +41,8 @@ bool stretchesAlongLevel(const KWNode& node, bool vertical) {
     return node.pHNode()->stretchable() && (!vertical || node.pHNode()->invertible());
 }
 
-// Undirected edges point away from a root (the node with most edges) by breadth-first depth.
-std::vector<int> depthsFromRoot(const KWLayoutProblem& problem, const KWPart& part) {
+std::vector<int> breadthFirstDepths(const KWLayoutProblem& problem, int root) {
     std::vector<int> depth(problem.nodes.size(), -1);
-    int root = part.front();
-    for (int node : part)
-        if (problem.neighbours[LevelFrame::slot(node)].size() > problem.neighbours[LevelFrame::slot(root)].size())
-            root = node;
     std::vector<int> queue{root};
     depth[LevelFrame::slot(root)] = 0;
     for (std::size_t next = 0; next < queue.size(); ++next) {
@@ -59,6 +54,32 @@ std::vector<int> depthsFromRoot(const KWLayoutProblem& problem, const KWPart& pa
         }
     }
     return depth;
+}
+
+int deepest(const KWPart& part, const std::vector<int>& depth) {
+    int found = part.front();
+    for (int node : part)
+        if (depth[LevelFrame::slot(node)] > depth[LevelFrame::slot(found)]) found = node;
+    return found;
+}
+
+// Undirected edges point away from the part's centre: the middle of its longest path
+// (found by two breadth-first passes), so that the levels are as few as they can be.
+std::vector<int> depthsFromCentre(const KWLayoutProblem& problem, const KWPart& part) {
+    int end = deepest(part, breadthFirstDepths(problem, part.front()));
+    std::vector<int> fromEnd = breadthFirstDepths(problem, end);
+    int otherEnd = deepest(part, fromEnd);
+    std::vector<int> fromOtherEnd = breadthFirstDepths(problem, otherEnd);
+    int length = fromEnd[LevelFrame::slot(otherEnd)];
+    int centre = otherEnd;
+    for (int node : part) {
+        auto slot = LevelFrame::slot(node);
+        if (fromEnd[slot] + fromOtherEnd[slot] == length && fromOtherEnd[slot] == length / 2) {
+            centre = node;
+            break;
+        }
+    }
+    return breadthFirstDepths(problem, centre);
 }
 
 void justifyLevels(LevelFrame& frame, const std::map<int, std::vector<int>>& levels, int justification) {
@@ -149,7 +170,7 @@ int kwLayoutHierarchical(KWLayoutProblem& problem, const KWPart& part, const KWH
         if (!handles[LevelFrame::slot(node)]) return KW_FAILED;
     }
     std::vector<int> depth;
-    if (tailor.undirected()) depth = depthsFromRoot(problem, part);
+    if (tailor.undirected()) depth = depthsFromCentre(problem, part);
     for (int node : part) {
         for (int successor : problem.successors[LevelFrame::slot(node)]) {
             int tail = node, head = successor;

@@ -47,8 +47,10 @@ int KWDigraph::layout() {
             }
             kwPackParts(problem, parts, partPlacement(*this, aspect));
         }
-        kwStretchToAspect(problem, static_cast<double>(aspect_.pDeviceRect()->width()),
-                          static_cast<double>(aspect_.pDeviceRect()->height()));
+        // Circles and springs keep their shape: there the target only steers how parts are placed.
+        if (layoutStyle_ == KW_STYLE_HIERARCHICAL)
+            kwStretchToAspect(problem, static_cast<double>(aspect_.pDeviceRect()->width()),
+                              static_cast<double>(aspect_.pDeviceRect()->height()));
         // No engine may leave two nodes on top of each other, whatever its rounding.
         kwSpreadToRemoveOverlaps(problem, problem.allNodes(), 0, 0);
         for (int index = 0; index < problem.count(); ++index) {

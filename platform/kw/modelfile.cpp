@@ -73,10 +73,7 @@ int KWASCIIFile::writeKeyDouble(const char* key, double value) {
 int KWASCIIFile::writeTrueOrFalse(int value) { return writeLine(value ? "TRUE" : "FALSE"); }
 
 void KWMasterModelFile::vCopyConstructor(const KWObject* source) {
-    auto file = dynamic_cast<const KWMasterModelFile*>(source);
-    if (!file) return;
-    KWASCIIFile::memberwiseConstructorShared(*file);
-    memberwiseConstructorShared(*file);
+    if (auto file = dynamic_cast<const KWMasterModelFile*>(source)) *this = *file;
 }
 
 void KWMasterModelFile::memberwiseConstructorShared(const KWMasterModelFile& other) { graph_ = other.graph_; }

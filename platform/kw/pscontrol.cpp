@@ -145,9 +145,11 @@ int KWPSControl::setDevicePageInfo(KWDigraph* graph) {
     double worldWidth = std::max<double>(world.width(), 1), worldHeight = std::max<double>(world.height(), 1);
     double actualSize = KW_POINTS_PER_INCH / worldUnitsPerInch();
     double scale;
+    // A drawing fitted to the pages keeps a line's width inside them, so its border shows whole.
+    constexpr double KW_FITTED_INSET = 2.0;
     if (EPSF_) {
         numberOfPageColumns_ = numberOfPageRows_ = 1;
-        scale = std::min(areaWidth / worldWidth, areaHeight / worldHeight);
+        scale = std::min((areaWidth - KW_FITTED_INSET) / worldWidth, (areaHeight - KW_FITTED_INSET) / worldHeight);
     } else if (useScaleFactor_) {
         scale = std::max(scaleFactor_, 1) / 100.0 * actualSize;
         numberOfPageColumns_ = std::max(1, static_cast<int>(std::ceil(worldWidth * scale / areaWidth - 1e-9)));
@@ -155,7 +157,8 @@ int KWPSControl::setDevicePageInfo(KWDigraph* graph) {
     } else {
         numberOfPageColumns_ = std::max(numberOfPageColumns_, 1);
         numberOfPageRows_ = std::max(numberOfPageRows_, 1);
-        scale = std::min(numberOfPageColumns_ * areaWidth / worldWidth, numberOfPageRows_ * areaHeight / worldHeight);
+        scale = std::min((numberOfPageColumns_ * areaWidth - KW_FITTED_INSET) / worldWidth,
+                         (numberOfPageRows_ * areaHeight - KW_FITTED_INSET) / worldHeight);
         if (!fillPages_) scale = std::min(scale, actualSize);
     }
     *transform_.pWorldRect() = KWRect(world.x(), world.y(), static_cast<long>(worldWidth), static_cast<long>(worldHeight));
@@ -179,7 +182,6 @@ int KWPSControl::writePostScriptFile(KWDigraph* graph, const char* path) {
         return KW_FAILED;
     }
     stream_ = stream.get();
-    graph_ = graph;
     int result = prePrintPS(graph);
     result |= printCommentsPS(graph);
     result |= prePrintPSProlog(graph);
@@ -192,7 +194,6 @@ int KWPSControl::writePostScriptFile(KWDigraph* graph, const char* path) {
     result |= writePostScriptPages(graph);
     result |= postPrintPS(graph);
     stream_ = nullptr;
-    graph_ = nullptr;
     bool closed = std::fflush(stream.get()) == 0 && !std::ferror(stream.get());
     closed = std::fclose(stream.release()) == 0 && closed;
     return (result & KW_WRITE_FAILURE_BITS) || !closed ? KW_FAILED : KW_OK;
@@ -266,7 +267,7 @@ int KWPSControl::writePostScriptDigraph(KWDigraph* graph) {
     visible.top(std::lround(world.y() + (tileBottom + areaHeight - device.y()) / scale) + 1);
     int result = printFormatted("gsave\nnewpath 0 0 moveto %.2f 0 lineto %.2f %.2f lineto 0 %.2f lineto closepath clip newpath\n",
                                 areaWidth, areaWidth, areaHeight, areaHeight);
-    result |= printFormatted("%.2f %.2f translate\n", -tileLeft, -tileBottom);
+    result |= printFormatted("%.2f %.2f translate\n", 0.0 - tileLeft, 0.0 - tileBottom);
     result |= printDigraphPS(graph, &visible);
     if (showGraphBorder_) result |= printGraphBorderPS();
     return result | printFormatted("grestore\n");

@@ -17,11 +17,13 @@ void KWSGraph::vCopyConstructor(const KWObject* source) {
 KWCGraph::~KWCGraph() { subnets_.deleteAllFromDList(); }
 
 void KWCGraph::vCopyConstructor(const KWObject* source) {
-    auto view = dynamic_cast<const KWCGraph*>(source);
-    if (!view || view == this) return;
-    tailor_.vCopyConstructor(&view->tailor_);
+    if (auto view = dynamic_cast<const KWCGraph*>(source)) tailor_.vCopyConstructor(&view->tailor_);
+}
+
+void KWCGraph::copySubnetMaskDList(const KWCGraph& source) {
+    if (&source == this) return;
     subnets_.deleteAllFromDList();
-    for (KWObject* object : view->subnets_) {
+    for (KWObject* object : source.subnets_) {
         auto entry = static_cast<const KWIPAddress*>(object);
         KWIPAddress* copy = entry->newIPAddress();
         if (!copy) continue;

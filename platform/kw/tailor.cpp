@@ -85,10 +85,7 @@ static const std::initializer_list<KWIntSetting<KWFramePercent>>& frameInts() {
 }
 
 void KWHTailor::vCopyConstructor(const KWObject* source) {
-    if (auto tailor = dynamic_cast<const KWHTailor*>(source)) {
-        KWTailor::memberwiseConstructorShared(*tailor);
-        memberwiseConstructorShared(*tailor);
-    }
+    if (auto tailor = dynamic_cast<const KWHTailor*>(source)) *this = *tailor;
 }
 
 void KWHTailor::memberwiseConstructorShared(const KWHTailor& other) {
@@ -138,10 +135,7 @@ static const std::initializer_list<KWDoubleSetting<KWCTailor>>& circularDoubles(
 }
 
 void KWCTailor::vCopyConstructor(const KWObject* source) {
-    if (auto tailor = dynamic_cast<const KWCTailor*>(source)) {
-        KWTailor::memberwiseConstructorShared(*tailor);
-        memberwiseConstructorShared(*tailor);
-    }
+    if (auto tailor = dynamic_cast<const KWCTailor*>(source)) *this = *tailor;
 }
 
 void KWCTailor::memberwiseConstructorShared(const KWCTailor& other) {
@@ -178,10 +172,7 @@ static const std::initializer_list<KWDoubleSetting<KWSTailor>>& symmetricDoubles
 }
 
 void KWSTailor::vCopyConstructor(const KWObject* source) {
-    if (auto tailor = dynamic_cast<const KWSTailor*>(source)) {
-        KWTailor::memberwiseConstructorShared(*tailor);
-        memberwiseConstructorShared(*tailor);
-    }
+    if (auto tailor = dynamic_cast<const KWSTailor*>(source)) *this = *tailor;
 }
 
 void KWSTailor::memberwiseConstructorShared(const KWSTailor& other) {

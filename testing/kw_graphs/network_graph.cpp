@@ -34,6 +34,7 @@ void kwBuildNetworkGraph(KWDigraph& graph, const KWNetworkShape& shape) {
         KWNode* bus = addSizedNode(graph, "bus" + id, KW_TEST_BUS_WIDTH, KW_TEST_BUS_HEIGHT);
         bus->pHNode()->stretchable(1);
         bus->pHNode()->invertible(1);
+        bus->pCNode()->pIPAddress()->setIPAddressFromString(subnetAddress(subnet, 0).c_str());
         graph.addEdge(router, bus);
         for (std::size_t host = 0; host < shape.componentsPerSubnet && graph.numberOfNodes() < shape.nodes; ++host) {
             KWNode* component = addSizedNode(graph, "host" + id + "." + std::to_string(host), KW_TEST_COMPONENT_SIZE,

@@ -16,6 +16,7 @@ constexpr long KW_TEST_BUS_WIDTH = 48;
 constexpr long KW_TEST_BUS_HEIGHT = 40;
 
 // Fills graph (emptied first) with about shape.nodes nodes: routers in a chain, each with a
-// stretchable bus and the bus's components. Components carry addresses 192.x.y.k, one class C
-// network per subnet; every node's name is unique.
+// stretchable bus and the bus's components. Routers and components carry addresses 192.x.y.k,
+// the bus its network's own address 192.x.y.0: one class C network per subnet. Every node's
+// name is unique.
 void kwBuildNetworkGraph(KWDigraph& graph, const KWNetworkShape& shape);

@@ -75,6 +75,9 @@ TEST(Circular, ClustersByGroupNumberOnSeparateCircles) {
     for (std::size_t index = 0; index < graph->numberOfNodes(); ++index)
         graph->nodeAt(index)->pCNode()->groupID(static_cast<int>(index % 3) + 1);
     graph->pCGraph()->pCTailor()->clusterByGroupID(1);
+    // A wide window places the circles side by side and leaves them round.
+    graph->pAspectRatioTransform()->pDeviceRect()->width(1200);
+    graph->pAspectRatioTransform()->pDeviceRect()->height(300);
     auto sizes = kwSizesOf(*graph);
     ASSERT_EQ(graph->layout(), KW_OK);
     kwExpectSoundLayout(*graph, sizes);
@@ -82,6 +85,7 @@ TEST(Circular, ClustersByGroupNumberOnSeparateCircles) {
     EXPECT_EQ(circles.size(), 3u);
     expectCirclesApart(circles);
     expectOnOneCircle(*graph, groupNumber);
+    EXPECT_GT(graph->pBoundingRect()->width(), 2 * graph->pBoundingRect()->height());
 }
 
 TEST(Circular, ClustersBySubnetUnderTheListedMasks) {

@@ -247,3 +247,58 @@ TEST(Graph, StyleChoosesTheCurrentTailor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StyleViews, CopyingAViewTakesItsSettingsButKeepsTheUsersMasks) {
+    KWDigraph fresh, dialog;
+    auto entry = new KWIPAddress;
+    entry->setIPAddressFromString("10.0.0.0");
+    entry->pSubnetMask()->value(0xffff0000u);
+    dialog.pCGraph()->addSubnetEntry(entry);
+    dialog.pCGraph()->pCTailor()->clusterByGroupID(1);
+    dialog.pCGraph()->pCTailor()->digraphSpacing(99);
+    dialog.pCGraph()->vCopyConstructor(fresh.pCGraph());
+    EXPECT_EQ(dialog.pCGraph()->pCTailor()->clusterByGroupID(), 0);
+    EXPECT_EQ(dialog.pCGraph()->pCTailor()->digraphSpacing(), 32);
+    EXPECT_EQ(dialog.pCGraph()->pSubnetMaskDList()->count(), 1u);
+    fresh.pHGraph()->pHTailor()->hlevelOrientation(1);
+    fresh.pHGraph()->pHTailor()->undirected(1);
+    dialog.pHGraph()->vCopyConstructor(fresh.pHGraph());
+    EXPECT_EQ(dialog.pHGraph()->pHTailor()->hlevelOrientation(), 1);
+    EXPECT_EQ(dialog.pHGraph()->pHTailor()->undirected(), 1);
+}
+
+TEST(Tailors, AssignmentAndCopiesCarryTheCommonSettingsToo) {
+    KWSTailor source;
+    source.occlude(0);
+    source.digraphSpacing(7);
+    source.epsilon(2.5);
+    KWSTailor assigned;
+    assigned = source;
+    KWSTailor constructed(source);
+    KWSTailor virtualCopy;
+    virtualCopy.vCopyConstructor(&source);
+    for (const KWSTailor* tailor : {&assigned, &constructed, &virtualCopy}) {
+        EXPECT_EQ(tailor->occlude(), 0);
+        EXPECT_EQ(tailor->digraphSpacing(), 7);
+        EXPECT_DOUBLE_EQ(tailor->epsilon(), 2.5);
+    }
+    // A tailor of another style is not taken for this one.
+    KWCTailor other;
+    other.digraphSpacing(1);
+    virtualCopy.vCopyConstructor(&other);
+    EXPECT_EQ(virtualCopy.digraphSpacing(), 7);
+}
+
+TEST(Nodes, ACopyBelongsToNoGraph) {
+    KWDigraph graph;
+    KWNode* node = graph.addNode();
+    node->pNameText()->pString("original");
+    KWNode copy(*node);
+    EXPECT_EQ(copy.pDigraph(), nullptr);
+    EXPECT_STREQ(copy.pNameText()->pString(), "original");
+    EXPECT_EQ(graph.addEdge(node, &copy), nullptr);
+}
+
+}  // namespace

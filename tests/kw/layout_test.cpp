@@ -1,6 +1,7 @@
 // Hierarchical and symmetric layouts, and what every style shares.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -108,8 +109,8 @@ TEST(Hierarchical, VerticalOrientationRunsLevelsLeftToRight) {
     EXPECT_EQ(chain.b->x(), chain.d->x());
 }
 
-TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheBusiestNode) {
-    // Edges point toward the hub; undirected, the hub still heads the levels.
+TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheirCentre) {
+    // Edges point toward the hub; undirected, the hub at the centre still heads the levels.
     KWDigraph graph;
     KWNode* hub = graph.addNode();
     std::vector<KWNode*> leaves;
@@ -124,6 +125,23 @@ TEST(Hierarchical, UndirectedGraphsAreOrientedFromTheBusiestNode) {
     graph.pHGraph()->pHTailor()->undirected(0);
     ASSERT_EQ(graph.layout(), KW_OK);
     for (KWNode* leaf : leaves) EXPECT_GT(leaf->y(), hub->y());
+}
+
+TEST(Hierarchical, UndirectedChainHangsFromItsMiddle) {
+    KWDigraph graph;
+    std::vector<KWNode*> chain;
+    for (int index = 0; index < 7; ++index) {
+        chain.push_back(graph.addNode());
+        chain.back()->resizeWithoutOcclude(20, 20);
+        if (index > 0) graph.addEdge(chain[std::size_t(index - 1)], chain.back());
+    }
+    graph.pHGraph()->pHTailor()->undirected(1);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    std::set<long> levels;
+    for (KWNode* node : chain) levels.insert(node->y());
+    EXPECT_EQ(levels.size(), 4u);
+    EXPECT_EQ(chain[3]->y(), *levels.rbegin());
+    EXPECT_EQ(chain[0]->y(), chain[6]->y());
 }
 
 TEST(Hierarchical, SpacingsActAsNamed) {
@@ -142,16 +160,18 @@ TEST(Hierarchical, SpacingsActAsNamed) {
 
 struct JustificationCase {
     const char* name;
+    int orientation;
     int justification;
-    // Which edge of the level the two nodes of different heights share.
-    enum { Centre, Top, Bottom } shared;
+    // Which edge of the level the two nodes of different sizes share.
+    enum { Centre, Top, Bottom, Left, Right } shared;
 };
 
 class Justification : public ::testing::TestWithParam<JustificationCase> {};
 
 TEST_P(Justification, LinesUpTheNodesOfALevel) {
     Chain chain;
-    chain.d->resizeWithoutOcclude(30, 60);
+    chain.d->resizeWithoutOcclude(70, 60);
+    chain.tailor().hlevelOrientation(GetParam().orientation);
     chain.tailor().hlevelJustification(GetParam().justification);
     ASSERT_EQ(chain.graph.layout(), KW_OK);
     switch (GetParam().shared) {
@@ -161,16 +181,66 @@ TEST_P(Justification, LinesUpTheNodesOfALevel) {
     case JustificationCase::Bottom:
         EXPECT_EQ(chain.b->bottom(), chain.d->bottom());
         break;
+    case JustificationCase::Left:
+        EXPECT_EQ(chain.b->left(), chain.d->left());
+        break;
+    case JustificationCase::Right:
+        EXPECT_EQ(chain.b->right(), chain.d->right());
+        break;
     case JustificationCase::Centre:
-        EXPECT_EQ(chain.b->y(), chain.d->y());
+        EXPECT_EQ(GetParam().orientation ? chain.b->x() : chain.b->y(), GetParam().orientation ? chain.d->x() : chain.d->y());
         break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Justification,
-                         ::testing::Values(JustificationCase{"centre", 0, JustificationCase::Centre},
-                                           JustificationCase{"top", 1, JustificationCase::Top},
-                                           JustificationCase{"bottom", 2, JustificationCase::Bottom}),
+                         ::testing::Values(JustificationCase{"centre", 0, 0, JustificationCase::Centre},
+                                           JustificationCase{"top", 0, 1, JustificationCase::Top},
+                                           JustificationCase{"bottom", 0, 2, JustificationCase::Bottom},
+                                           JustificationCase{"verticalCentre", 1, 0, JustificationCase::Centre},
+                                           JustificationCase{"verticalLeft", 1, 1, JustificationCase::Left},
+                                           JustificationCase{"verticalRight", 1, 2, JustificationCase::Right}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StretchCase {
+    const char* name;
+    int orientation;
+    int invertible;
+    bool wider;  // stretched sideways, else up and down
+};
+
+class Stretching : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(Stretching, FollowsTheLevelForInvertibleNodesOnly) {
+    KWDigraph graph;
+    KWNode* bus = graph.addNode();
+    bus->resizeWithoutOcclude(40, 40);
+    bus->pHNode()->stretchable(1);
+    bus->pHNode()->invertible(GetParam().invertible);
+    KWNode* parent = graph.addNode();
+    parent->resizeWithoutOcclude(20, 20);
+    graph.addEdge(parent, bus);
+    for (int index = 0; index < 5; ++index) {
+        KWNode* leaf = graph.addNode();
+        leaf->resizeWithoutOcclude(20, 20);
+        graph.addEdge(bus, leaf);
+    }
+    graph.pHGraph()->pHTailor()->hlevelOrientation(GetParam().orientation);
+    auto sizes = kwSizesOf(graph);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    kwExpectSoundLayout(graph, sizes);
+    if (GetParam().wider) {
+        EXPECT_GT(bus->width(), 40);
+    } else {
+        EXPECT_GT(bus->height(), 40);
+        EXPECT_EQ(bus->width(), 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, Stretching,
+                         ::testing::Values(StretchCase{"rowsInvertible", 0, 1, true}, StretchCase{"rows", 0, 0, true},
+                                           StretchCase{"columnsInvertible", 1, 1, false},
+                                           StretchCase{"columns", 1, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Hierarchical, StretchableNodeSpansItsNeighboursWithoutOverlap) {
@@ -302,6 +372,90 @@ TEST(Symmetric, RandomizeStoresTheSeedItUsed) {
     ASSERT_EQ(graph.layout(), KW_OK);
     EXPECT_GE(tailor.randomSeed(), 0);
     EXPECT_LE(tailor.randomSeed(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A hub with many leaves: the springs alone pile the leaves onto each other.
+void buildStar(KWDigraph& graph, int leaves, long size) {
+    KWNode* hub = graph.addNode();
+    hub->resizeWithoutOcclude(size, size);
+    for (int index = 0; index < leaves; ++index) {
+        KWNode* leaf = graph.addNode();
+        leaf->resizeWithoutOcclude(size, size);
+        graph.addEdge(hub, leaf);
+    }
+}
+
+TEST(Symmetric, CoarserSpreadingStepsNeverGiveASmallerLayout) {
+    auto widthWithStep = [](int percent) {
+        KWDigraph graph;
+        buildStar(graph, 40, 32);
+        graph.layoutStyle(KW_STYLE_SYMMETRIC);
+        graph.pSGraph()->pSTailor()->shrinkagePercent(percent);
+        auto sizes = kwSizesOf(graph);
+        EXPECT_EQ(graph.layout(), KW_OK);
+        kwExpectSoundLayout(graph, sizes);
+        return graph.pBoundingRect()->width();
+    };
+    EXPECT_GT(widthWithStep(100), widthWithStep(0));
+}
+
+TEST(Hierarchical, MagnifiedSpacingGrowsWithTheLargestNode) {
+    auto gapBetweenLeaves = [](int magnified) {
+        KWDigraph graph;
+        buildStar(graph, 2, 128);
+        graph.pHGraph()->pHTailor()->magnifiedSpacing(magnified);
+        EXPECT_EQ(graph.layout(), KW_OK);
+        return std::labs(graph.nodeAt(1)->x() - graph.nodeAt(2)->x()) - 128;
+    };
+    EXPECT_GE(gapBetweenLeaves(1), 4 * gapBetweenLeaves(0) - 2);
+}
+
+TEST(Circular, SavedCoordinatesKeepTheNodesOrderAroundTheCircle) {
+    auto angularOrder = [](const KWDigraph& graph) {
+        double cx = 0, cy = 0;
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index) {
+            cx += graph.nodeAt(index)->x();
+            cy += graph.nodeAt(index)->y();
+        }
+        cx /= double(graph.numberOfNodes());
+        cy /= double(graph.numberOfNodes());
+        std::vector<std::pair<double, std::size_t>> angles;
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
+            angles.emplace_back(std::atan2(graph.nodeAt(index)->y() - cy, graph.nodeAt(index)->x() - cx), index);
+        std::sort(angles.begin(), angles.end());
+        // The order read from the node with the smallest index on.
+        std::vector<std::size_t> order;
+        auto first = std::min_element(angles.begin(), angles.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (std::size_t step = 0; step < angles.size(); ++step)
+            order.push_back(angles[(std::size_t(first - angles.begin()) + step) % angles.size()].second);
+        return order;
+    };
+    KWDigraph graph;
+    graph.layoutStyle(KW_STYLE_CIRCULAR);
+    const int placement[] = {0, 3, 1, 4, 2, 5};
+    for (int index = 0; index < 6; ++index) {
+        KWNode* node = graph.addNode();
+        node->resizeWithoutOcclude(20, 20);
+        node->pCNode()->groupID(1);
+        double angle = placement[index] * 3.14159265 / 3;
+        node->moveTo(std::lround(500 * std::cos(angle)), std::lround(500 * std::sin(angle)));
+    }
+    for (int index = 1; index < 6; ++index) graph.addEdge(graph.nodeAt(std::size_t(index - 1)), graph.nodeAt(std::size_t(index)));
+    KWCTailor& tailor = *graph.pCGraph()->pCTailor();
+    tailor.clusterByGroupID(1);
+    auto before = angularOrder(graph);
+    tailor.useSavedCoordinates(1);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    EXPECT_EQ(angularOrder(graph), before);
+    // Without them, neighbours along the chain sit next to each other instead.
+    tailor.useSavedCoordinates(0);
+    ASSERT_EQ(graph.layout(), KW_OK);
+    EXPECT_NE(angularOrder(graph), before);
 }
 
 }  // namespace

@@ -8,28 +8,10 @@
 #include <sstream>
 
 #include "kw/kw.h"
+#include "temp_files.h"
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/kw_model_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -67,7 +49,7 @@ public:
 };
 
 TEST(ModelFile, SavesAndRestoresStyleTailorsAndSubnetMasks) {
-    TempDir dir;
+    KWTempDir dir;
     std::string path = dir.file("layout");
     KWDigraph saved;
     saved.layoutStyle(KW_STYLE_SYMMETRIC);
@@ -121,7 +103,7 @@ TEST(ModelFile, SavesAndRestoresStyleTailorsAndSubnetMasks) {
     EXPECT_EQ(back->ipAddressText(), "172.16.0.0");
     EXPECT_EQ(back->subnetMaskText(), "255.255.255.0");
     // Every key line is followed by one value line.
-    std::istringstream lines(contents(path));
+    std::istringstream lines(kwContents(path));
     std::string line;
     while (std::getline(lines, line)) {
         ASSERT_EQ(line.rfind("// ", 0), 0u) << line;
@@ -134,12 +116,12 @@ TEST(ModelFile, SavesAndRestoresStyleTailorsAndSubnetMasks) {
 }
 
 TEST(ModelFile, HooksAddASectionAndSeeTheKeysNobodyClaims) {
-    TempDir dir;
+    KWTempDir dir;
     std::string path = dir.file("layout");
     SectionGraph graph;
     SectionFile::flag = 1;
     ASSERT_EQ(graph.writeModelFile(path.c_str()), KW_OK);
-    std::string text = contents(path);
+    std::string text = kwContents(path);
     EXPECT_NE(text.find("// layoutStyle\n0\n"), std::string::npos);
     // The program's section follows the library's own.
     EXPECT_GT(text.find("// Section\nOptions\n// flag\nTRUE\n"), text.find("// symmetric."));
@@ -161,7 +143,7 @@ struct BadValueCase {
 class BadValues : public ::testing::TestWithParam<BadValueCase> {};
 
 TEST_P(BadValues, LeaveTheSettingsAsTheyWere) {
-    TempDir dir;
+    KWTempDir dir;
     std::string path = dir.file("layout");
     write(path, GetParam().text);
     KWDigraph graph;
@@ -194,14 +176,14 @@ TEST(ModelFile, MissingFileIsNothingToRead) {
 }
 
 TEST(ModelFile, ALinkAtThePathIsReplacedNeverFollowed) {
-    TempDir dir;
+    KWTempDir dir;
     std::string victim = dir.file("victim");
     std::string path = dir.file("otk_vmr.mdl.1");
     write(victim, "keep me\n");
     ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
     KWDigraph graph;
     ASSERT_EQ(graph.writeModelFile(path.c_str()), KW_OK);
-    EXPECT_EQ(contents(victim), "keep me\n");
+    EXPECT_EQ(kwContents(victim), "keep me\n");
     struct stat status {};
     ASSERT_EQ(lstat(path.c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));

@@ -10,29 +10,11 @@
 #include <sstream>
 
 #include "kw/kw.h"
+#include "temp_files.h"
 #include "network_graph.h"
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/kw_ps_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;
@@ -171,7 +153,7 @@ void addTwoNodes(KWDigraph& graph) {
 
 // Each page draws what it shows: a on the first page, b on the second, the edge on both.
 TEST(Writer, CallsTheHooksInOrderAndThroughItsTable) {
-    TempDir dir;
+    KWTempDir dir;
     RecordingGraph graph;
     addTwoNodes(graph);
     graph.pPSControl()->numberOfPageColumns(2);
@@ -202,7 +184,7 @@ class Pages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(Pages, TileTheDrawingAndPassGhostscriptCleanly) {
     const PageCase& test = GetParam();
-    TempDir dir;
+    KWTempDir dir;
     KWDigraph graph;
     kwBuildNetworkGraph(graph, {60, 8});
     ASSERT_EQ(graph.layout(), KW_OK);
@@ -228,7 +210,7 @@ TEST_P(Pages, TileTheDrawingAndPassGhostscriptCleanly) {
     EXPECT_EQ(writer.numberOfPageColumns(), test.expectColumns);
     EXPECT_EQ(writer.numberOfPageRows(), test.expectRows);
     EXPECT_EQ(writer.numberOfPages(), test.expectColumns * test.expectRows);
-    std::string text = contents(path);
+    std::string text = kwContents(path);
     EXPECT_EQ(text.rfind("%!PS-Adobe-3.0\n", 0), 0u);
     EXPECT_NE(text.find("%%Pages: " + std::to_string(writer.numberOfPages()) + "\n"), std::string::npos);
     EXPECT_EQ(occurrences(text, "%%Page: "), std::size_t(writer.numberOfPages()));
@@ -251,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writer, EPSHasOnePageAndTheImagesBoundingBox) {
-    TempDir dir;
+    KWTempDir dir;
     KWDigraph graph;
     addTwoNodes(graph);
     KWPSControl& writer = *graph.pPSControl();
@@ -263,7 +245,7 @@ TEST(Writer, EPSHasOnePageAndTheImagesBoundingBox) {
     std::string path = dir.file("image.eps");
     ASSERT_EQ(graph.writePostScriptFile(path.c_str()), KW_OK);
     EXPECT_EQ(writer.numberOfPages(), 1);
-    std::string text = contents(path);
+    std::string text = kwContents(path);
     EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
     EXPECT_NE(text.find("%%BoundingBox: 0 0 360 216\n"), std::string::npos);
     EXPECT_EQ(text.find("setpagedevice"), std::string::npos);
@@ -273,11 +255,11 @@ TEST(Writer, EPSHasOnePageAndTheImagesBoundingBox) {
     writer.pageWidth(12.7);
     writer.pageHeight(7.62);
     ASSERT_EQ(graph.writePostScriptFile(path.c_str()), KW_OK);
-    EXPECT_NE(contents(path).find("%%BoundingBox: 0 0 360 216\n"), std::string::npos);
+    EXPECT_NE(kwContents(path).find("%%BoundingBox: 0 0 360 216\n"), std::string::npos);
 }
 
 TEST(Writer, HostileTextsStayInsideTheirStrings) {
-    TempDir dir;
+    KWTempDir dir;
     KWDigraph graph;
     addTwoNodes(graph);
     graph.nodeAt(0)->pNameText()->pString("Router (A\\ ) show quit (");
@@ -288,7 +270,7 @@ TEST(Writer, HostileTextsStayInsideTheirStrings) {
     writer.pPageLabelText2()->pString(")");
     std::string path = dir.file("hostile.ps");
     ASSERT_EQ(graph.writePostScriptFile(path.c_str()), KW_OK);
-    std::string text = contents(path);
+    std::string text = kwContents(path);
     // No text starts a line of its own: the comments a spooler reads stay as written.
     EXPECT_EQ(occurrences(text, "\n%%EOF"), 1u);
     EXPECT_EQ(occurrences(text, "\n%%Page: "), 1u);
@@ -296,7 +278,7 @@ TEST(Writer, HostileTextsStayInsideTheirStrings) {
 }
 
 TEST(Writer, ReportsFilesItCannotWrite) {
-    TempDir dir;
+    KWTempDir dir;
     KWDigraph graph;
     addTwoNodes(graph);
     EXPECT_EQ(graph.writePostScriptFile("/dev/full"), KW_FAILED);
@@ -306,7 +288,7 @@ TEST(Writer, ReportsFilesItCannotWrite) {
     std::ofstream(victim) << "keep";
     ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
     EXPECT_EQ(graph.writePostScriptFile(link.c_str()), KW_FAILED);
-    EXPECT_EQ(contents(victim), "keep");
+    EXPECT_EQ(kwContents(victim), "keep");
     // A page without printable area writes nothing.
     graph.pPSControl()->pageBorder(5.0);
     EXPECT_EQ(graph.writePostScriptFile(dir.file("none.ps").c_str()), KW_FAILED);
@@ -314,7 +296,7 @@ TEST(Writer, ReportsFilesItCannotWrite) {
 }
 
 TEST(Writer, GreyOutputWritesEveryColourAsItsGreyLevel) {
-    TempDir dir;
+    KWTempDir dir;
     KWDigraph graph;
     addTwoNodes(graph);
     KWPSControl& writer = *graph.pPSControl();
@@ -323,14 +305,14 @@ TEST(Writer, GreyOutputWritesEveryColourAsItsGreyLevel) {
     writer.pNodeColor()->blue(0.0);
     std::string path = dir.file("grey.ps");
     ASSERT_EQ(graph.writePostScriptFile(path.c_str()), KW_OK);
-    EXPECT_NE(contents(path).find("1.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0 KWNODEC"), std::string::npos);
+    EXPECT_NE(kwContents(path).find("1.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0 KWNODEC"), std::string::npos);
     writer.color(0);
     ASSERT_EQ(graph.writePostScriptFile(path.c_str()), KW_OK);
-    EXPECT_NE(contents(path).find("0.3000 0.3000 0.3000 0.0000 0.0000 0.0000 0 KWNODEC"), std::string::npos);
+    EXPECT_NE(kwContents(path).find("0.3000 0.3000 0.3000 0.0000 0.0000 0.0000 0 KWNODEC"), std::string::npos);
 }
 
 TEST(Writer, LargeNetworkPassesGhostscript) {
-    TempDir dir;
+    KWTempDir dir;
     KWDigraph graph;
     kwBuildNetworkGraph(graph, {400, 18});
     graph.layoutStyle(KW_STYLE_CIRCULAR);
@@ -341,7 +323,24 @@ TEST(Writer, LargeNetworkPassesGhostscript) {
     ASSERT_EQ(graph.writePostScriptFile(path.c_str()), KW_OK);
     EXPECT_EQ(ghostscriptVerdict(path), "0\n");
     // Each page carries only what it shows.
-    EXPECT_LT(occurrences(contents(path), "KWNODELBL\n"), 4u * graph.numberOfNodes());
+    EXPECT_LT(occurrences(kwContents(path), "KWNODELBL\n"), 4u * graph.numberOfNodes());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Writer, ResizesNodesToHoldTheirLabels) {
+    KWDigraph graph;
+    addTwoNodes(graph);
+    graph.nodeAt(0)->pNameText()->pString("a rather long element name");
+    KWPSControl& writer = *graph.pPSControl();
+    writer.nodeFontSizeWorld(10.0);
+    EXPECT_EQ(writer.resizeNodesToLabels(&graph), KW_OK);
+    // 26 characters at about 0.6 of the font size each.
+    EXPECT_EQ(graph.nodeAt(0)->width(), 156);
+    EXPECT_EQ(graph.nodeAt(1)->width(), 40);
+    EXPECT_EQ(writer.resizeNodesToLabels(nullptr), KW_BAD_ARGUMENT);
 }
 
 }  // namespace
