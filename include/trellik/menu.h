@@ -14,7 +14,7 @@ using MenuNotify = std::function<void(Menu &, int entry)>;
 
 struct MenuOptions {
   std::vector<std::string> entries{};
-  int columns = 1;
+  int columns = 1;  // filled column after column, top to bottom
   MenuNotify notify{};
 };
 

@@ -17,6 +17,8 @@ namespace trellik {
 class Frame;
 
 inline constexpr int kNoticeMaxButtons = 3;
+// What show_notice answers when there was no button to show.
+inline constexpr int kNoticeNotShown = -1;
 
 struct NoticeOptions {
   Frame *owner = nullptr;  // centred over it; null: centred on the screen
@@ -25,7 +27,8 @@ struct NoticeOptions {
   int default_button = 0;
 };
 
-// The index of the button chosen; -1 when the notice could not be shown.
+// The index of the button chosen (0 for the first); kNoticeNotShown when the
+// notice could not be shown.
 int show_notice(const NoticeOptions &options);
 
 }  // namespace trellik

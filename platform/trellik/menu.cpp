@@ -14,11 +14,12 @@
 namespace trellik {
 
 Menu *Menu::create(Panel &panel, const MenuOptions &options) {
+  // Entries run down the first column, then the next: a column per group of entries.
   Arg args[4];
   int n = 0;
   XtSetArg(args[n], XmNpacking, XmPACK_COLUMN), ++n;
   XtSetArg(args[n], XmNnumColumns, static_cast<short>(std::max(options.columns, 1))), ++n;
-  XtSetArg(args[n], XmNorientation, XmHORIZONTAL), ++n;
+  XtSetArg(args[n], XmNorientation, XmVERTICAL), ++n;
   XtSetArg(args[n], XmNrenderTable, detail::render_table()), ++n;
   Widget menu = XmCreatePopupMenu(panel.content(), const_cast<char *>("menu"), args, n);
   return adopt(panel, std::unique_ptr<Menu>(new Menu(panel, menu, options)));
@@ -27,10 +28,6 @@ Menu *Menu::create(Panel &panel, const MenuOptions &options) {
 Menu::Menu(Panel &panel, Widget menu, const MenuOptions &options)
     : Object(&panel, menu), entries_(options.entries), notify_(options.notify) {
   shown_ = false;
-  // Rows of `columns` entries: the first entries run along the top row.
-  XtVaSetValues(menu, XmNnumColumns,
-                static_cast<short>((entries_.size() + std::max(options.columns, 1) - 1) / std::max(options.columns, 1)),
-                nullptr);
   for (const std::string &text : entries_) buttons_.push_back(detail::make_entry(menu, text, on_entry, this));
 }
 

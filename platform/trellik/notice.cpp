@@ -47,10 +47,13 @@ void record(const NoticeOptions &options) {
   out << '\n';
 }
 
-// The scripted answer, or -2 when no script is set.
+// Not a button index: no script of answers is set.
+constexpr int kNoScript = -2;
+
+// The scripted answer, or kNoScript.
 int scripted_answer(const NoticeOptions &options) {
   const char *path = std::getenv(kAnswersVariable);
-  if (!path || !*path) return -2;
+  if (!path || !*path) return kNoScript;
   // The file is read afresh each time, so a test may write answers as it goes.
   static std::size_t answered = 0;
   std::ifstream in(path);
@@ -64,7 +67,7 @@ int scripted_answer(const NoticeOptions &options) {
 }
 
 struct Dialog {
-  int answer = -1;
+  int answer = kNoticeNotShown;
   int default_button = 0;
 };
 
@@ -90,10 +93,12 @@ int show_on_display(const NoticeOptions &options) {
   Dialog dialog;
   dialog.default_button = options.default_button;
   Widget parent = notice_parent(options.owner);
-  Arg args[3];
+  Arg args[5];
   int n = 0;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), ++n;
   XtSetArg(args[n], XmNrenderTable, detail::render_table()), ++n;
+  XtSetArg(args[n], XmNlabelRenderTable, detail::render_table()), ++n;
+  XtSetArg(args[n], XmNbuttonRenderTable, detail::render_table()), ++n;
   XtSetArg(args[n], XmNdefaultPosition, options.owner ? True : False), ++n;
   Widget box = XmCreateMessageDialog(parent, const_cast<char *>("notice"), args, n);
   const unsigned char child_of[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON};
@@ -125,7 +130,7 @@ int show_on_display(const NoticeOptions &options) {
     XtVaSetValues(shell, XmNx, static_cast<Position>((WidthOfScreen(screen) - width) / 2), XmNy,
                   static_cast<Position>((HeightOfScreen(screen) - height) / 2), nullptr);
   }
-  run_until([&dialog] { return dialog.answer >= 0; }, kNoticeWait);
+  run_until([&dialog] { return dialog.answer != kNoticeNotShown; }, kNoticeWait);
   XtDestroyWidget(shell);
   flush();
   resume_handlers();
@@ -137,11 +142,11 @@ int show_on_display(const NoticeOptions &options) {
 int show_notice(const NoticeOptions &given) {
   NoticeOptions options = given;
   if (options.buttons.size() > static_cast<std::size_t>(kNoticeMaxButtons)) options.buttons.resize(kNoticeMaxButtons);
-  if (options.buttons.empty()) return -1;
+  if (options.buttons.empty()) return kNoticeNotShown;
   options.default_button = std::clamp(options.default_button, 0, static_cast<int>(options.buttons.size()) - 1);
   record(options);
   int scripted = scripted_answer(options);
-  if (scripted != -2) return scripted;
+  if (scripted != kNoScript) return scripted;
   if (batch()) {
     // The text is printed as it stands, never used as a format.
     std::fputs(options.text.c_str(), stderr);

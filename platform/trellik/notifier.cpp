@@ -63,11 +63,16 @@ Notifier &notifier() {
   return *n;
 }
 
-// The write end of the signal pipe, the only thing a signal handler touches.
+// The write end of the signal pipe, the only thing a signal handler touches,
+// and the process whose loop reads it.
 volatile sig_atomic_t signal_pipe_write = -1;
 int signal_pipe_read = -1;
+pid_t signal_pipe_owner = 0;
 
+// A forked child shares the pipe but not the loop: a signal it gets must not
+// run its parent's handler, so in the child the handlers do nothing.
 extern "C" void note_signal(int signal) {
+  if (::getpid() != signal_pipe_owner) return;
   int saved = errno;
   unsigned char number = static_cast<unsigned char>(signal);
   if (signal_pipe_write >= 0) (void)!::write(signal_pipe_write, &number, 1);
@@ -130,6 +135,7 @@ void ensure_signal_pipe() {
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   signal_pipe_read = fds[0];
   signal_pipe_write = fds[1];
+  signal_pipe_owner = ::getpid();
   notifier().signal_input = watch(signal_pipe_read, on_signal_pipe);
 }
 

@@ -125,7 +125,7 @@ void build_items(Gallery &g, const std::string &icon_dir, const Report &report) 
   g.time = trellik::TextField::create(p, {.item = {.x = 330, .y = 230, .label = "Time:"}, .shown_length = 8});
   g.time_menu = trellik::Menu::create(
       p, {.entries = {"12:00", "1:00", "2:00", "3:00", "12:30", "1:30", "2:30", "3:30"},
-          .columns = 4,
+          .columns = 2,
           .notify = [&g, report](trellik::Menu &menu, int entry) {
             g.time->set_value(menu.entry(entry));
             report("menu " + std::to_string(entry));

@@ -10,6 +10,7 @@
 
 #include "trellik/button.h"
 #include "trellik/frame.h"
+#include "trellik/icon_file.h"
 #include "trellik/notifier.h"
 #include "trellik/panel.h"
 #include "trellik/toolkit.h"
@@ -20,19 +21,19 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 // A base frame with one panel and one button.
-struct Window {
+struct TestWindow {
   trellik::Frame *frame = nullptr;
   trellik::Panel *panel = nullptr;
   trellik::Button *button = nullptr;
   int presses = 0;
 
-  explicit Window(const char *title = "Frame test") {
+  explicit TestWindow(const char *title = "Frame test") {
     frame = trellik::Frame::create({.title = title, .width = 300, .height = 200, .footer = true});
     panel = trellik::Panel::create(*frame, {.height = 120, .border = true});
     button = trellik::Button::create(*panel, {.item = {.x = 20, .y = 20, .label = "Press"},
                                               .notify = [this](trellik::Button &) { ++presses; }});
   }
-  ~Window() {
+  ~TestWindow() {
     if (trellik::has_display() && !frame->destroyed()) frame->destroy();
   }
 };
@@ -52,7 +53,7 @@ void close_by_window_manager(trellik::Frame &frame) {
 
 TEST(Frame, FootersTitleAndSize) {
   REQUIRE_DISPLAY();
-  Window w;
+  TestWindow w;
   w.frame->set_left_footer("Saving settings...");
   w.frame->set_right_footer("right");
   w.frame->set_title("Vimmar(joe)");
@@ -70,6 +71,36 @@ TEST(Frame, FootersTitleAndSize) {
   xtest::settle();
   EXPECT_EQ(w.frame->x(), 30);
   EXPECT_EQ(w.frame->y(), 40);
+}
+
+TEST(Frame, IconWithMaskAndLabelReachTheWindowManager) {
+  REQUIRE_DISPLAY();
+  trellik::IconLoad icon = trellik::icon_load(OTK_SOURCE_DIR "/testing/icons/gallery.icon");
+  trellik::IconLoad mask = trellik::icon_load(OTK_SOURCE_DIR "/testing/icons/gallery.iconmask");
+  ASSERT_EQ(icon.status, trellik::IconStatus::ok);
+  trellik::Frame *frame = trellik::Frame::create({.title = "Iconic", .width = 200, .height = 100, .resize_corner = false,
+                                                  .icon = &icon.image, .icon_mask = &mask.image,
+                                                  .icon_label = "Layout"});
+  xtest::show(*frame);
+  EXPECT_EQ(frame->icon_label(), "Layout");
+  EXPECT_FALSE(frame->resize_corner());
+  XWMHints *hints = XGetWMHints(trellik::display(), frame->x_window());
+  ASSERT_NE(hints, nullptr);
+  EXPECT_TRUE(hints->flags & IconPixmapHint);
+  EXPECT_TRUE(hints->flags & IconMaskHint);
+  ::Window root;
+  int x, y;
+  unsigned width = 0, height = 0, border, depth = 0;
+  XGetGeometry(trellik::display(), hints->icon_pixmap, &root, &x, &y, &width, &height, &border, &depth);
+  EXPECT_EQ(width, 64u);
+  EXPECT_EQ(height, 64u);
+  EXPECT_EQ(depth, 1u);
+  XFree(hints);
+  char *name = nullptr;
+  ASSERT_TRUE(XGetIconName(trellik::display(), frame->x_window(), &name));
+  EXPECT_STREQ(name, "Layout");
+  XFree(name);
+  frame->destroy();
 }
 
 TEST(Frame, FitTakesTheSizeOfWhatItHolds) {
@@ -90,15 +121,15 @@ TEST(Frame, BusyFrameOrPanelTakesNoInput) {
   REQUIRE_DISPLAY();
   struct BusyCase {
     const char *name;
-    std::function<void(Window &, bool)> set_busy;
+    std::function<void(TestWindow &, bool)> set_busy;
   };
   const BusyCase cases[] = {
-      {"frame", [](Window &w, bool busy) { w.frame->set_busy(busy); }},
-      {"panel", [](Window &w, bool busy) { w.panel->set_busy(busy); }},
+      {"frame", [](TestWindow &w, bool busy) { w.frame->set_busy(busy); }},
+      {"panel", [](TestWindow &w, bool busy) { w.panel->set_busy(busy); }},
   };
   for (const BusyCase &c : cases) {
     SCOPED_TRACE(c.name);
-    Window w;
+    TestWindow w;
     xtest::show(*w.frame);
     c.set_busy(w, true);
     xtest::click(w.button->control());
@@ -111,7 +142,7 @@ TEST(Frame, BusyFrameOrPanelTakesNoInput) {
 
 TEST(Frame, PanelInterposerSeesClicksOnItsItemsFirst) {
   REQUIRE_DISPLAY();
-  Window w;
+  TestWindow w;
   std::vector<std::string> seen;
   w.panel->set_event_interposer([&](trellik::Panel &, const trellik::Event &event) {
     if (event.kind() != trellik::EventKind::button_release) return;
@@ -129,7 +160,7 @@ TEST(Frame, PanelInterposerSeesClicksOnItsItemsFirst) {
 
 TEST(Frame, PinnedPopupIsHiddenWhenItsPinIsTakenOut) {
   REQUIRE_DISPLAY();
-  Window w;
+  TestWindow w;
   trellik::Frame *popup = trellik::Frame::create({.owner = w.frame,
                                                   .kind = trellik::FrameKind::popup,
                                                   .title = "Pop-up",
@@ -163,7 +194,7 @@ TEST(Frame, ClosingABaseFrameRunsTheDestroyHandlerAndEndsTheLoop) {
 
 TEST(Frame, ClientMessageReachesTheInterposerOnce) {
   REQUIRE_DISPLAY();
-  Window w;
+  TestWindow w;
   std::vector<std::string> messages;
   w.frame->set_event_interposer([&messages](trellik::Frame &, const trellik::Event &event) {
     if (event.kind() == trellik::EventKind::client_message && event.message_type() == "Testing")

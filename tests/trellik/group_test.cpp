@@ -121,7 +121,7 @@ TEST_F(Groups, ArrangesMembersAsAsked) {
       EXPECT_LE(member->right(), group->right());
       EXPECT_LE(member->bottom(), group->bottom());
     }
-    for (Placeable *member : members) static_cast<trellik::Object *>(static_cast<trellik::Button *>(member))->hide();
+    for (Placeable *member : members) static_cast<trellik::Button *>(member)->hide();
   }
 }
 

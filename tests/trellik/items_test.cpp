@@ -102,6 +102,25 @@ TEST_F(Items, ExclusiveChoiceKeepsItsSelectionWhenRelabelled) {
   EXPECT_EQ(g().align->value(), 0);
 }
 
+TEST_F(Items, ChoicesInRowsAndColumns) {
+  Position first_x = 0, first_y = 0, third_x = 0, third_y = 0, second_x = 0, second_y = 0;
+  trellik::ExclusiveChoice *two_rows = trellik::ExclusiveChoice::create(
+      *g().controls, {.item = {.x = 330, .y = 270, .label = "Scale To:"},
+                      .choices = {"Actual Size", "Width", "Height", "Both"},
+                      .rows = 2});
+  XtVaGetValues(two_rows->choice_widget(0), XmNx, &first_x, XmNy, &first_y, nullptr);
+  XtVaGetValues(two_rows->choice_widget(2), XmNx, &third_x, XmNy, &third_y, nullptr);
+  EXPECT_EQ(first_x, third_x) << "the third choice starts the second row";
+  EXPECT_GT(third_y, first_y);
+  trellik::CheckBoxes *column = trellik::CheckBoxes::create(
+      *g().controls, {.item = {.x = 330, .y = 300, .label = "Cluster By:"}, .choices = {"IP Address", "Group ID"},
+                      .column = true});
+  XtVaGetValues(column->choice_widget(0), XmNx, &first_x, XmNy, &first_y, nullptr);
+  XtVaGetValues(column->choice_widget(1), XmNx, &second_x, XmNy, &second_y, nullptr);
+  EXPECT_EQ(first_x, second_x);
+  EXPECT_GT(second_y, first_y);
+}
+
 TEST_F(Items, CheckBoxesGiveABitSet) {
   xtest::click(g().options->choice_widget(1));
   EXPECT_TRUE(reported("options 2"));
@@ -156,6 +175,12 @@ TEST_F(Items, TextFieldNotifiesOnReturnAndTab) {
   xtest::focus(g().name->control());
   xtest::press(XK_Tab);
   EXPECT_TRUE(reported("name tab abc"));
+}
+
+TEST_F(Items, TakeCaretGivesTheFieldTheFocus) {
+  g().password->take_caret();
+  xtest::settle();
+  EXPECT_EQ(XmGetFocusWidget(g().password->control()), g().password->control());
 }
 
 TEST_F(Items, TextFieldErrorKeepsTheCaret) {
@@ -249,6 +274,14 @@ TEST_F(Items, ScrollListClickSelectsAndDeselects) {
 
 TEST_F(Items, MenuButtonOpensTheMenuAndAnEntryIsChosen) {
   xtest::click(g().time_button->control());
+  Position x0 = 0, y0 = 0, x1 = 0, y1 = 0, x4 = 0, y4 = 0;
+  XtVaGetValues(g().time_menu->entry_widget(0), XmNx, &x0, XmNy, &y0, nullptr);
+  XtVaGetValues(g().time_menu->entry_widget(1), XmNx, &x1, XmNy, &y1, nullptr);
+  XtVaGetValues(g().time_menu->entry_widget(4), XmNx, &x4, XmNy, &y4, nullptr);
+  EXPECT_EQ(x1, x0) << "entries run down a column";
+  EXPECT_GT(y1, y0);
+  EXPECT_GT(x4, x0) << "the fifth entry starts the second column";
+  EXPECT_EQ(y4, y0);
   xtest::click(g().time_menu->entry_widget(5));
   EXPECT_TRUE(reported("menu 5"));
   EXPECT_EQ(g().time->value(), "1:30");

@@ -61,7 +61,7 @@ TEST_F(ScriptedNotices, AnswersInTurnAndRecordsEveryText) {
 }
 
 TEST(Notices, WithoutButtonsCannotBeShown) {
-  EXPECT_EQ(trellik::show_notice({.text = "nothing to press"}), -1);
+  EXPECT_EQ(trellik::show_notice({.text = "nothing to press"}), trellik::kNoticeNotShown);
 }
 
 // Runs `body` with standard error going to a file, and returns what it wrote.
@@ -101,7 +101,7 @@ pid_t answer_later(const char *key) {
   pid_t pid = ::fork();
   if (pid != 0) return pid;
   // The key goes through XTest to the focused notice, not as a sent event.
-  std::string script = std::string("xdotool search --sync --name '^Notice$' windowfocus --sync && sleep 0.2 && xdotool key ") + key;
+  std::string script = std::string("xdotool search --sync --onlyvisible --name '^Notice$' windowfocus --sync && sleep 0.2 && xdotool key ") + key;
   ::execlp("sh", "sh", "-c", script.c_str(), static_cast<char *>(nullptr));
   ::_exit(127);
 }
@@ -115,6 +115,10 @@ TEST(Notices, ShownNoticeTakesTheUsersAnswerWhileTimersWait) {
   REQUIRE_DISPLAY();
   trellik::Frame *owner = trellik::Frame::create({.title = "Owner", .width = 300, .height = 200});
   xtest::show(*owner);
+  // A busy owner (a button's work in progress) still lets its notice be answered.
+  owner->set_busy(true);
+  // A notice nobody answers would wait for ever: the alarm ends the test instead.
+  ::alarm(60);
   for (KeyCase c : {KeyCase{"Return", 0}, KeyCase{"Escape", 1}}) {
     SCOPED_TRACE(c.key);
     int client = 0;
@@ -130,6 +134,7 @@ TEST(Notices, ShownNoticeTakesTheUsersAnswerWhileTimersWait) {
     ::waitpid(helper, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
+  ::alarm(0);
   owner->destroy();
 }
 

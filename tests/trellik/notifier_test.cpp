@@ -99,6 +99,25 @@ TEST(Notifier, SignalHandlerRunsFromTheLoopNotInTheSignal) {
   trellik::remove_signal_handler(SIGUSR1);
 }
 
+TEST(Notifier, SignalInAForkedChildDoesNotRunTheParentsHandler) {
+  int handled = 0;
+  trellik::set_signal_handler(SIGTERM, [&handled](int) { ++handled; });
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "in the child the handler does nothing, not even end it";
+  trellik::run_for(milliseconds(150));
+  EXPECT_EQ(handled, 0);
+  ::raise(SIGTERM);
+  EXPECT_TRUE(trellik::run_until([&] { return handled == 1; }, milliseconds(2000)));
+  trellik::remove_signal_handler(SIGTERM);
+}
+
 pid_t start_child(int status, milliseconds after) {
   pid_t pid = ::fork();
   if (pid == 0) {
