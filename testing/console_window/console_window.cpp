@@ -44,6 +44,10 @@ constexpr int kPaintHeight = 1500;
 constexpr int kScrollThickness = 16;
 constexpr int kMenuBarHeight = 24;
 constexpr int kPollMilliseconds = 100;
+// Greys that tell the parts apart on screen: menu bar, scroll bars, canvas.
+constexpr unsigned long kMenuGrey = 0xd0d0d0;
+constexpr unsigned long kScrollGrey = 0xa0a0a0;
+constexpr unsigned long kCanvasGrey = 0x808080;
 
 volatile sig_atomic_t stop_requested = 0;
 
@@ -93,11 +97,13 @@ class Console {
     XStoreName(display_, frame_, options.title.c_str());
     char *command[] = {const_cast<char *>(options.command.c_str()), const_cast<char *>("-console")};
     XSetCommand(display_, frame_, command, 2);
-    Window menu = XCreateSimpleWindow(display_, frame_, 0, 0, options.width, kMenuBarHeight, 0, 0, white);
-    XCreateSimpleWindow(display_, menu, 0, 0, 60, kMenuBarHeight, 0, 0, white);
+    Window menu = XCreateSimpleWindow(display_, frame_, 0, 0, options.width, kMenuBarHeight, 0, 0, kMenuGrey);
+    XCreateSimpleWindow(display_, menu, 0, 0, 60, kMenuBarHeight, 1, 0, kMenuGrey);
     client_ = XCreateSimpleWindow(display_, frame_, 0, kMenuBarHeight, options.width,
                                   options.height - kMenuBarHeight, 0, 0, white);
     for (int i = 0; i < options.panes; ++i) add_pane(i * (kCanvasHeight + kScrollThickness));
+    XMapSubwindows(display_, menu);
+    XMapSubwindows(display_, client_);
     XMapSubwindows(display_, frame_);
     XMapWindow(display_, frame_);
     XMapWindow(display_, top_);
@@ -140,10 +146,10 @@ class Console {
   void add_pane(int top) {
     unsigned long white = WhitePixel(display_, DefaultScreen(display_));
     Pane pane;
-    pane.canvas = XCreateSimpleWindow(display_, client_, 0, top, kCanvasWidth, kCanvasHeight, 0, 0, white);
+    pane.canvas = XCreateSimpleWindow(display_, client_, 0, top, kCanvasWidth, kCanvasHeight, 0, 0, kCanvasGrey);
     pane.paint = XCreateSimpleWindow(display_, pane.canvas, 0, 0, kPaintWidth, kPaintHeight, 0, 0, white);
-    XCreateSimpleWindow(display_, client_, 0, top + kCanvasHeight, kCanvasWidth, kScrollThickness, 0, 0, white);
-    XCreateSimpleWindow(display_, client_, kCanvasWidth, top, kScrollThickness, kCanvasHeight, 0, 0, white);
+    XCreateSimpleWindow(display_, client_, 0, top + kCanvasHeight, kCanvasWidth, kScrollThickness, 0, 0, kScrollGrey);
+    XCreateSimpleWindow(display_, client_, kCanvasWidth, top, kScrollThickness, kCanvasHeight, 0, 0, kScrollGrey);
     XMapSubwindows(display_, pane.canvas);
     panes_.push_back(pane);
   }
