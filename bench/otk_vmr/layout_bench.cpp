@@ -1,0 +1,112 @@
+// Batch layout of a generated view, from database read to write-back, in
+// each style, beside the layout library's own time for the same graph.
+// Prints one line per run; usage: layout_bench [ELEMENTS...] (default 1000 5000).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "OTKDigraph.h"
+#include "OTKMain.h"
+#include "otkdb_extra.h"
+#include "vmr_results.h"
+
+namespace {
+
+constexpr int kDevicesPerBus = 19;
+constexpr int kDeviceSide = 32;
+constexpr const char *kView = "Bench";
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A view of buses, each with devices joined to it, and a link between
+// neighbouring buses' first devices; positions left unplaced.
+bool seed(int elements) {
+  if (!otkdb_open() || !otkdb_lock(1, 0)) return false;
+  otkdb_buffer buf;
+  bool ok = otkdb_init_buffer(kView, "view.IPX_subnet", buf) && otkdb_add_to_view(buf, "Home", 10, 10, 0, 0, 0) &&
+            otkdb_add(buf);
+  std::string bus;
+  for (int i = 0; ok && i < elements; ++i) {
+    bool is_bus = i % (kDevicesPerBus + 1) == 0;
+    std::string name = (is_bus ? "bus" : "dev") + std::to_string(i);
+    ok = otkdb_init_buffer(name.c_str(), is_bus ? "bus.IPX_ethernet" : "component.IPX_Router", buf) &&
+         otkdb_add_to_view(buf, kView, 0, 0, -1, 0, 0);
+    if (is_bus) bus = name;
+    else ok = ok && otkdb_add_connection(buf, bus.c_str());
+    ok = ok && otkdb_add(buf);
+  }
+  return otkdb_unlock() && ok;
+}
+
+// The same graph handed to the layout library alone: nodes of the sizes the
+// run gives them (buses as 48 x 40 rectangles), the same edges.
+double library_alone(const OTKDigraph &read, int style) {
+  KWDigraph plain(nullptr);
+  plain.layoutStyle(style);
+  std::unordered_map<const KWNode *, KWNode *> nodes;
+  for (std::size_t i = 0; i < read.numberOfNodes(); ++i) {
+    auto *source = static_cast<OTKNode *>(read.nodeAt(i));
+    KWNode *node = plain.addNode();
+    if (source->isBus()) node->resize(kBusRectWidth, kBusRectHeight);
+    else node->resize(kDeviceSide, kDeviceSide);
+    nodes[source] = node;
+  }
+  for (std::size_t i = 0; i < read.numberOfEdges(); ++i) {
+    const KWEdge *edge = read.edgeAt(i);
+    plain.addEdge(nodes[edge->pFirstNode()], nodes[edge->pSecondNode()]);
+  }
+  Clock::time_point start = Clock::now();
+  plain.layout();
+  return seconds_since(start);
+}
+
+const char *style_name(int style) {
+  if (style == KW_STYLE_CIRCULAR) return "circular";
+  if (style == KW_STYLE_SYMMETRIC) return "symmetric";
+  return "hierarchical";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000, 5000};
+  std::printf("%-12s %8s %10s %10s %7s\n", "style", "elements", "run s", "library s", "ratio");
+  for (int elements : sizes) {
+    char pattern[] = "/tmp/otk_vmr_bench.XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    setenv("OTK_DATABASE_DIR", pattern, 1);
+    setenv("HOME", pattern, 1);
+    if (!seed(elements)) {
+      std::fprintf(stderr, "layout_bench: cannot seed the database in %s\n", pattern);
+      return 1;
+    }
+    OTKMain context;
+    context.readHomeDirectory();
+    context.readDefaultFileNames();
+    context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
+    for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_CIRCULAR, KW_STYLE_SYMMETRIC}) {
+      std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, style, 0, 0, nullptr));
+      Clock::time_point start = Clock::now();
+      int result = graph->execLayout(kLayoutNamedView, kView, nullptr);
+      double run = seconds_since(start);
+      graph->readDB(0);
+      double alone = library_alone(*graph, style);
+      std::printf("%-12s %8d %10.3f %10.3f %7.2f%s\n", style_name(style), elements, run, alone, run / alone,
+                  result == kVmrOk ? "" : "  (layout failed)");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+  }
+  return 0;
+}

@@ -1,0 +1,175 @@
+// The batch options end to end: otk_vmr run as the console starts it, on a
+// seeded database, with the stand-in console on the test display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console_harness.h"
+#include "vmr_test_support.h"
+
+namespace {
+
+using vmr_test::TestEnvironment;
+
+struct Placed {
+  std::string type;
+  std::vector<int> view;  // x, y, z, x1, y1
+};
+
+// The elements of the dump with their position in view.
+std::map<std::string, Placed> positions_in(const std::string &dump, const std::string &view) {
+  std::map<std::string, Placed> placed;
+  std::istringstream lines(dump);
+  std::string line, name, type;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "element") {
+      words >> name >> type;
+    } else if (keyword == "view") {
+      std::string in;
+      Placed p{type, std::vector<int>(5)};
+      words >> in >> p.view[0] >> p.view[1] >> p.view[2] >> p.view[3] >> p.view[4];
+      if (in == view) placed[name] = p;
+    }
+  }
+  return placed;
+}
+
+// The dump without what a layout may change.
+std::string without_layout(const std::string &dump) {
+  std::istringstream lines(dump);
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (line.rfind("  view ", 0) != 0 && line.find("_groupId_Layout") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+struct Box {
+  int left, top, width, height;
+  bool overlaps(const Box &other) const {
+    return left < other.left + other.width && other.left < left + width && top < other.top + other.height &&
+           other.top < top + height;
+  }
+};
+
+Box box_of(const std::string &name, const Placed &p) {
+  if (p.type.rfind("view._indicator", 0) == 0) return {p.view[0] - 64, p.view[1] - 1, 128, 2};
+  if (name == "cpu") return {p.view[0], p.view[1], 150, 60};
+  return {p.view[0], p.view[1], 32, 32};
+}
+
+struct BatchCase {
+  std::vector<std::string> args;
+  friend void PrintTo(const BatchCase &c, std::ostream *out) {
+    for (const std::string &arg : c.args) *out << arg << " ";
+  }
+};
+
+class Batch : public ::testing::TestWithParam<BatchCase> {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    setenv("OTK_NAME", "tester", 1);
+    ASSERT_TRUE(environment_.load("network.otk"));
+  }
+  program_run::Result run(const std::vector<std::string> &args) {
+    return program_run::run(vmr_test::kOtkVmr, args, environment_.home());
+  }
+  TestEnvironment environment_;
+};
+
+TEST_P(Batch, PositionsEveryElementApartAndChangesNothingElse) {
+  otk_testing::ConsoleWindow console({"-title", "Ostrak Manager (tester): Net"});
+  ASSERT_TRUE(console.running());
+  std::string before = environment_.dump();
+  program_run::Result result = run(GetParam().args);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  std::string after = environment_.dump();
+  EXPECT_EQ(without_layout(after), without_layout(before));
+
+  auto placed = positions_in(after, "Net");
+  ASSERT_EQ(placed.size(), 16u);
+  std::vector<std::pair<std::string, Box>> boxes;
+  for (const auto &[name, p] : placed) {
+    if (p.type.rfind("connection.", 0) == 0) continue;
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(p.view[0] == 0 && p.view[1] == 0 && p.view[2] == -1);
+    EXPECT_LE(p.view[0], 10000);
+    EXPECT_LE(p.view[1], 10000);
+    if (p.type.rfind("bus.", 0) != 0) boxes.push_back({name, box_of(name, p)});
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].second.overlaps(boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+
+  // Only a circular layout writes groups: group 0 leaves the text without trailer.
+  bool circular = GetParam().args[0] == "-clayout";
+  std::string dev3 = after.substr(after.find("element dev3 "));
+  EXPECT_NE(dev3.find(circular ? "property _groupId_Layout \"device 3\"\n" : "property _groupId_Layout \"device 3--0--\"\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Batch,
+                         ::testing::Values(BatchCase{{"-hlayout", "$"}}, BatchCase{{"-clayout", "$"}},
+                                           BatchCase{{"-slayout", "$"}}, BatchCase{{"-hlayout", "Net", "-Gd", "-Ey"}},
+                                           BatchCase{{"-slayout", "*"}}, BatchCase{{"-clayout", "Net", "/Gu"}}));
+
+class BatchRun : public ::testing::Test {
+ protected:
+  program_run::Result run(const std::vector<std::string> &args) {
+    return program_run::run(vmr_test::kOtkVmr, args, environment_.home());
+  }
+  std::vector<std::string> changed_since(long after) {
+    program_run::Result changes = program_run::run(vmr_test::kOtkdbTool, {"changes"}, environment_.home());
+    std::istringstream lines(changes.output);
+    std::vector<std::string> names;
+    long sequence;
+    std::string kind, name;
+    while (lines >> sequence >> kind >> name)
+      if (sequence > after) names.push_back(kind + " " + name);
+    return names;
+  }
+  TestEnvironment environment_;
+};
+
+TEST_F(BatchRun, AllViewsAreVisitedBreadthFirstEachOnce) {
+  ASSERT_TRUE(environment_.load("walk.otk"));
+  long loaded = static_cast<long>(changed_since(0).size());
+  program_run::Result result = run({"-hlayout", "*"});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  // Home's elements, then A's, B's and C's; h1 and the devices are not views.
+  EXPECT_EQ(changed_since(loaded), std::vector<std::string>({"changed A", "changed B", "changed h1", "changed B",
+                                                             "changed C", "changed a1", "changed b1", "changed c1"}));
+}
+
+TEST_F(BatchRun, OutOfRangeIsNoticedOnceAfterAllViews) {
+  ASSERT_TRUE(environment_.load("wide.otk"));
+  program_run::Result result = run({"-hlayout", "*"});
+  EXPECT_EQ(result.status, 0);
+  const std::string notice = "The layout generated coordinates outside the range of\nthe Console's display";
+  std::size_t first = result.errors.find(notice);
+  ASSERT_NE(first, std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find(notice, first + 1), std::string::npos);
+  auto placed = positions_in(environment_.dump(), "W2");
+  EXPECT_GT(std::max(placed["w2b"].view[1], placed["w2b"].view[0]), 10000);
+}
+
+TEST_F(BatchRun, RefusedWriteBackEndsWithStatusTwoAndChangesNothing) {
+  ASSERT_TRUE(environment_.load("network.otk"));
+  std::string before = environment_.dump();
+  vmr_test::LockHolder holder(environment_.database());
+  ASSERT_TRUE(holder.held());
+  program_run::Result result = run({"-slayout", "Net"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.errors.find("otk_vmr error: data base lock failed.\n"), std::string::npos);
+  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'Net' failed.\n"), std::string::npos);
+  EXPECT_EQ(environment_.dump(), before);
+}
+
+}  // namespace

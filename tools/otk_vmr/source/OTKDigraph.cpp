@@ -1,0 +1,378 @@
+#include "OTKDigraph.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "OTKMain.h"
+#include "OTKModelFile.h"
+#include "OTKPSControl.h"
+#include "trellik/frame.h"
+#include "trellik/toolkit.h"
+#include "vmr_messages.h"
+#include "vmr_notices.h"
+#include "vmr_results.h"
+
+namespace {
+
+constexpr mode_t kModelFileDirMode = 0755;
+
+const char *text_property(otkdb_buffer buf, const char *name) {
+  return otkdb_get_property(buf, name, nullptr).value.text;
+}
+
+// Frees an enumeration handle however a pass ends.
+struct EnumerationCloser {
+  void operator()(void *handle) const { otkdb_free_enumeration_handle(handle); }
+};
+using Enumeration = std::unique_ptr<void, EnumerationCloser>;
+
+struct ListCloser {
+  void operator()(char **list) const { otkdb_free_list(list); }
+};
+using NameList = std::unique_ptr<char *, ListCloser>;
+
+}  // namespace
+
+OTKDigraph::OTKDigraph() : KWDigraph(nullptr) {}
+
+OTKDigraph::OTKDigraph(int style) : KWDigraph(nullptr) { init(style); }
+
+// The library's destructor discards the nodes and edges, which destroys their records.
+OTKDigraph::~OTKDigraph() = default;
+
+void OTKDigraph::vCopyConstructor(const KWObject *source) {
+  const auto *graph = dynamic_cast<const OTKDigraph *>(source);
+  if (!graph) return;
+  KWDigraph::vCopyConstructor(source);
+  memberwiseConstructorShared(*graph);
+}
+
+void OTKDigraph::memberwiseConstructorShared(const OTKDigraph &other) {
+  pOTKMain_ = other.pOTKMain_;
+  tailor_ = other.tailor_;
+  progressWindow_ = other.progressWindow_;
+  dlgObjectType_ = other.dlgObjectType_;
+}
+
+void OTKDigraph::emptyTopology() { KWDigraph::emptyTopology(); }
+
+KWEdge *OTKDigraph::newEdge() { return new (std::nothrow) OTKEdge(this); }
+
+KWNode *OTKDigraph::newNode() { return new (std::nothrow) OTKNode(this); }
+
+KWDigraph *OTKDigraph::newDigraph() { return new (std::nothrow) OTKDigraph; }
+
+KWPSControl *OTKDigraph::newPSControl() { return new (std::nothrow) OTKPSControl; }
+
+KWMasterModelFile *OTKDigraph::newMasterModelFile() { return new (std::nothrow) OTKModelFile(this); }
+
+int OTKDigraph::writeModelFile(const char *path) {
+  if (pOTKMain_) mkdir(pOTKMain_->pModelFileDir()->pString(), kModelFileDirMode);
+  return KWDigraph::writeModelFile(path);
+}
+
+int OTKDigraph::writePostScriptFile(const char *path) {
+  if (!path) return kVmrBadArgument;
+  int result = KWDigraph::writePostScriptFile(path);
+  if (result != kVmrOk) std::fprintf(stderr, vmr_message(kMsgPrintToFileFailed), path);
+  return result;
+}
+
+OTKConsole *OTKDigraph::console() const { return pOTKMain_ ? pOTKMain_->pOTKConsole() : nullptr; }
+
+const char *OTKDigraph::currentViewName() const {
+  OTKConsole *known = console();
+  return known ? known->pCurrentOTKViewName()->pString() : "";
+}
+
+bool OTKDigraph::lockDatabase() {
+  if (otkdb_lock(1, 1)) return true;
+  std::fputs(vmr_message(kMsgLockFailed), stderr);
+  show_notice(progressWindow(), kVMRM111E, vmr_message(kNoticeLockFailed), nullptr);
+  return false;
+}
+
+template <typename Body>
+int OTKDigraph::forEachElementOfView(int no_record, Body body) {
+  Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
+  if (!handle) return kVmrNothingDone;
+  otkdb_buffer buf;
+  int result = kVmrOk;
+  const char *name = nullptr;
+  while (result == kVmrOk && (name = otkdb_get_next_element(handle.get()))) {
+    std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
+    if (!record) return no_record;
+    result = record->initCluster(name, buf);
+    if (result == kVmrOk) result = body(record, name, buf);
+  }
+  return result;
+}
+
+int OTKDigraph::readDB(short locked) {
+  if (locked == 1 && !lockDatabase()) return kVmrFailed;
+  int result = readDBNodes();
+  if (result == kVmrOk) result = readDBEdges();
+  if (locked == 1) otkdb_unlock();
+  return result;
+}
+
+int OTKDigraph::readDBNodes() {
+  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *, otkdb_buffer buf) {
+    if (record->layElementCategory() != kLayNode) return kVmrOk;
+    auto *added = static_cast<OTKNode *>(addNode());
+    if (!added) {
+      std::fputs(vmr_message(kMsgNoNodeAdded), stderr);
+      return kVmrBadArgument;
+    }
+    added->initOTKNode(pOTKMain_, this, record.release(), buf);
+    return kVmrOk;
+  });
+}
+
+int OTKDigraph::readDBEdges() {
+  // Every edge end is looked up by name: index the nodes once for the pass.
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    OTKNode *each = node(i);
+    if (each->pOTKCluster()) nodeIndex_.emplace(each->pOTKCluster()->pElementName()->pString(), each);
+  }
+  int result = forEachElementOfView(kVmrFailed, [this](std::unique_ptr<OTKCluster> &record, const char *name,
+                                                       otkdb_buffer buf) {
+    if (record->layElementCategory() == kLayEdge && addEdgeFromCluster(record.get(), buf)) record.release();
+    if (record && record->layElementCategory() == kLayNode) addEdgesFromNodeDBBuffer(name, buf);
+    return kVmrOk;
+  });
+  nodeIndex_.clear();
+  return result;
+}
+
+int OTKDigraph::writeDB() {
+  if (!lockDatabase()) return kVmrFailed;
+  int result = writeDBNodes();
+  otkdb_unlock();
+  return result;
+}
+
+int OTKDigraph::writeDBNodes() {
+  int result = kVmrOk;
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    int written = node(i)->writeDBNode();
+    if (written == kVmrOk && !node(i)->isPositioned()) written = kVmrNothingDone;
+    if (written > result) result = written;
+  }
+  return result;
+}
+
+int OTKDigraph::addElement(OTKCluster *record, otkdb_buffer buf) {
+  const char *name = record->pElementName()->pString();
+  if (record->layElementCategory() == kLayNode) {
+    auto *added = static_cast<OTKNode *>(addNode());
+    if (!added) return kVmrNoResource;
+    std::string kept = name;
+    added->initOTKNode(pOTKMain_, this, record, buf);
+    addEdgesFromNodeDBBuffer(kept.c_str(), buf);
+    return addEdgesFromOTKLinks(kept.c_str());
+  }
+  if (record->layElementCategory() == kLayEdge) return addEdgeFromCluster(record, buf) ? kVmrOk : kVmrNoResource;
+  return kVmrOk;
+}
+
+int OTKDigraph::addEdgesFromOTKLinks(const char *name) {
+  int result = forEachElementOfView(kVmrNoResource, [this, name](std::unique_ptr<OTKCluster> &record,
+                                                                 const char *element, otkdb_buffer buf) {
+    if (record->layElementCategory() == kLayEdge) {
+      const char *one = text_property(buf, "Object1");
+      const char *two = text_property(buf, "Object2");
+      if (one && two && (std::strcmp(one, name) == 0 || std::strcmp(two, name) == 0) &&
+          addEdgeFromCluster(record.get(), buf))
+        record.release();
+    } else if (record->layElementCategory() == kLayNode) {
+      NameList list(otkdb_enumerate_connections(buf));
+      for (char **p = list.get(); p && *p; ++p)
+        if (std::strcmp(*p, name) == 0) addEdgeFromNames(element, name);
+    }
+    return kVmrOk;
+  });
+  if (result == kVmrNothingDone) {
+    const char *view = currentViewName();
+    std::fprintf(stderr, vmr_message(kMsgViewEmptyInLinks), *view ? view : "(NULL)");
+  }
+  return result;
+}
+
+int OTKDigraph::refreshElement(OTKCluster *record, otkdb_buffer buf) {
+  std::string name = record->pElementName()->pString();
+  if (record->layElementCategory() == kLayEdge) {
+    int deleted = deleteEdgeFromOTKName(name.c_str());
+    if (!addEdgeFromCluster(record, buf)) return kVmrFailed;
+    return deleted;
+  }
+  if (record->layElementCategory() != kLayNode) return kVmrOk;
+  OTKNode *found = locateNodeFromOTKName(name.c_str());
+  if (!found) return kVmrNothingDone;
+  std::vector<KWEdge *> own_connections;
+  for (KWObject *object : *found->pLeavingEdgeDList()) {
+    auto *leaving = static_cast<OTKEdge *>(object);
+    if (!leaving->pOTKCluster()) own_connections.push_back(leaving);
+  }
+  for (KWEdge *leaving : own_connections) discardEdge(leaving);
+  found->initOTKNode(pOTKMain_, this, record, buf);
+  addEdgesFromNodeDBBuffer(name.c_str(), buf);
+  return kVmrOk;
+}
+
+OTKEdge *OTKDigraph::addEdgeFromCluster(OTKCluster *record, otkdb_buffer buf) {
+  if (!record) return nullptr;
+  OTKEdge *made = addEdgeFromNames(text_property(buf, "Object1"), text_property(buf, "Object2"));
+  if (made) made->pOTKCluster(record);
+  return made;
+}
+
+int OTKDigraph::addEdgesFromNodeDBBuffer(const char *name, otkdb_buffer buf) {
+  NameList list(otkdb_enumerate_connections(buf));
+  for (char **p = list.get(); p && *p; ++p) addEdgeFromNames(name, *p);
+  return kVmrOk;
+}
+
+OTKEdge *OTKDigraph::addEdgeFromNames(const char *name1, const char *name2) {
+  if (!name1 || !*name1 || !name2 || !*name2) return nullptr;
+  OTKNode *first = locateNodeFromOTKName(name1);
+  OTKNode *second = locateNodeFromOTKName(name2);
+  if (!first || !second) return nullptr;
+  return static_cast<OTKEdge *>(addEdge(first, second));
+}
+
+OTKNode *OTKDigraph::locateNodeFromOTKName(const char *name) const {
+  if (!name) return nullptr;
+  if (!nodeIndex_.empty()) {
+    auto found = nodeIndex_.find(name);
+    return found == nodeIndex_.end() ? nullptr : found->second;
+  }
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    OTKCluster *record = node(i)->pOTKCluster();
+    if (record && std::strcmp(record->pElementName()->pString(), name) == 0) return node(i);
+  }
+  return nullptr;
+}
+
+OTKEdge *OTKDigraph::locateEdgeFromOTKName(const char *name) const {
+  if (!name) return nullptr;
+  for (std::size_t i = 0; i < numberOfEdges(); ++i) {
+    OTKCluster *record = edge(i)->pOTKCluster();
+    if (record && std::strcmp(record->pElementName()->pString(), name) == 0) return edge(i);
+  }
+  return nullptr;
+}
+
+int OTKDigraph::deleteNodeFromOTKName(const char *name) {
+  OTKNode *found = locateNodeFromOTKName(name);
+  if (!found) return kVmrNothingDone;
+  discardNode(found);
+  return kVmrOk;
+}
+
+int OTKDigraph::deleteEdgeFromOTKName(const char *name) {
+  OTKEdge *found = locateEdgeFromOTKName(name);
+  if (!found) return kVmrNothingDone;
+  discardEdge(found);
+  return kVmrOk;
+}
+
+short OTKDigraph::setOTKCoordsFromLay() {
+  short result = kVmrOk;
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) result = node(i)->setOTKCoordsFromLay(pFrameBoundingRect());
+  setOTKLabelRectFromOTKNodes();
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) result = node(i)->setOTKCoordsFromLay(pFrameBoundingRect());
+  return result;
+}
+
+short OTKDigraph::setOTKLabelRectFromOTKNodes() {
+  short result = kVmrOk;
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    OTKNode *each = node(i);
+    if (!each->isBus()) {
+      KWRect anchor = *each->pRect();
+      result = static_cast<short>(each->initOTKDisplayLabel(pOTKMain_, &anchor, each->pOTKDisplayLabelRect(), kLabelBelow));
+      continue;
+    }
+    KWRect anchor;
+    int where = kLabelBelow;
+    each->whereisBusLabel(&where, &anchor);
+    anchor.x(anchor.x() + pBoundingRect()->left());
+    anchor.y(anchor.y() + pBoundingRect()->top());
+    result = static_cast<short>(each->initOTKDisplayLabel(pOTKMain_, &anchor, each->pOTKDisplayLabelRect(), where));
+  }
+  updateBounds(1);
+  updateBoundsFromOTKLabels();
+  return result;
+}
+
+int OTKDigraph::updateBoundsFromOTKLabels() {
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    OTKNode *each = node(i);
+    const KWRect *label = each->pOTKDisplayLabelRect();
+    if (each->isPositioned() && label->width() > 0 && label->height() > 0) pBoundingRect()->updateBounds(*label);
+  }
+  resizeFrameBoundingRect();
+  return kVmrOk;
+}
+
+int OTKDigraph::updateBoundsFromOTKConsole(OTKConsole *known) {
+  if (!known) return kVmrOk;
+  auto *pane = OTKConsoleViewCastDown(known->pOTKConsoleViewDList()->first());
+  if (!pane || !pane->pOTKPaintWindow()) return kVmrOk;
+  KWRect *bounds = pBoundingRect();
+  if (bounds->left() > 0) bounds->left(0);
+  if (bounds->top() < 0) bounds->top(0);
+  bounds->right(bounds->left() + pane->pOTKPaintWindow()->width());
+  bounds->bottom(bounds->top() - pane->pOTKPaintWindow()->height());
+  return kVmrOk;
+}
+
+int OTKDigraph::queryVisibleNodes(short *positioned, short *unpositioned) const {
+  short shown = 0, hidden = 0;
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    if (node(i)->isPositioned()) ++shown;
+    else ++hidden;
+  }
+  if (positioned) *positioned = shown;
+  if (unpositioned) *unpositioned = hidden;
+  return hidden > 0 ? 1 : 0;
+}
+
+short OTKDigraph::draw(KWTransform *transform, Display *display, unsigned long drawable, int displayClass, GC lineGC,
+                       GC busGC, GC fillGC, short *drawn, short *hidden) {
+  for (std::size_t i = 0; i < numberOfEdges(); ++i) edge(i)->draw(transform, display, drawable, displayClass, lineGC);
+  short largest = 0, shown = 0, unshown = 0;
+  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
+    OTKNode *each = node(i);
+    int result = each->draw(transform, display, drawable, displayClass, each->isBus() ? busGC : lineGC, fillGC);
+    if (result == 0) ++shown;
+    if (result == 1) ++unshown;
+    if (result > largest) largest = static_cast<short>(result);
+  }
+  if (drawn) *drawn = shown;
+  if (hidden) *hidden = unshown;
+  return largest;
+}
+
+void OTKDigraph::displayStatus(const char *text) {
+  if (!progressWindow()) return;
+  reinterpret_cast<trellik::Frame *>(progressWindow())->set_left_footer(text);
+  trellik::flush();
+}
+
+KWText *OTKDigraph::searchDListForText(KWDList *list, const char *text) {
+  for (KWObject *object : *list) {
+    auto *entry = dynamic_cast<KWText *>(object);
+    if (entry && entry->isEqual(text)) return entry;
+  }
+  return nullptr;
+}
+
+void OTKDigraph::deleteDList(KWDList *list) { list->deleteAllFromDList(); }
+
+OTKDigraph *OTKDigraphCastDown(KWObject *object) { return dynamic_cast<OTKDigraph *>(object); }

@@ -1,0 +1,142 @@
+// The graph of one console view: read from the management database, laid
+// out by the layout library, written back, drawn into the overview.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "OTKConsole.h"
+#include "OTKEdge.h"
+#include "OTKNode.h"
+#include "OTKTailor.h"
+#include "kw/kwsetting.h"
+#include "kw/kwdigraph.h"
+
+class OTKMain;
+
+// Dialog types: which settings file a graph reads.
+constexpr int kDialogNone = 0;
+constexpr int kDialogLayout = 1;
+constexpr int kDialogOverview = 2;
+constexpr int kDialogPrint = 3;
+
+// execLayout modes.
+constexpr short kLayoutCurrentView = 0;
+constexpr short kLayoutAllViews = 1;
+constexpr short kLayoutNamedView = 2;
+
+// Buses laid out as rectangles of this size.
+constexpr int kBusRectWidth = 48;
+constexpr int kBusRectHeight = 40;
+constexpr const char *kHomeView = "Home";
+
+class OTKDigraph : public KWDigraph {
+ public:
+  OTKDigraph();
+  explicit OTKDigraph(int style);
+  OTKDigraph(const OTKDigraph &) = delete;
+  OTKDigraph &operator=(const OTKDigraph &other) {
+    if (this != &other) {
+      KWDigraph::operator=(other);
+      memberwiseConstructorShared(other);
+    }
+    return *this;
+  }
+  ~OTKDigraph() override;
+  void vCopyConstructor(const KWObject *source) override;
+  void memberwiseConstructorShared(const OTKDigraph &other);
+
+  void emptyTopology() override;
+  KWEdge *newEdge() override;
+  KWNode *newNode() override;
+  int writeModelFile(const char *path) override;
+  int writePostScriptFile(const char *path) override;
+  KWDigraph *newDigraph() override;
+  KWPSControl *newPSControl() override;
+  KWMasterModelFile *newMasterModelFile() override;
+  virtual int updateBoundsFromOTKLabels();
+
+  // Reading and writing the view.
+  int readDB(short locked);
+  int readDBNodes();
+  int readDBEdges();
+  int writeDB();
+  int writeDBNodes();
+
+  // Incremental changes.
+  int addElement(OTKCluster *record, otkdb_buffer buf);
+  int refreshElement(OTKCluster *record, otkdb_buffer buf);
+  int addEdgesFromOTKLinks(const char *name);
+  OTKEdge *addEdgeFromCluster(OTKCluster *record, otkdb_buffer buf);
+  int addEdgesFromNodeDBBuffer(const char *name, otkdb_buffer buf);
+  OTKEdge *addEdgeFromNames(const char *name1, const char *name2);
+  OTKNode *locateNodeFromOTKName(const char *name) const;
+  OTKEdge *locateEdgeFromOTKName(const char *name) const;
+  int deleteNodeFromOTKName(const char *name);
+  int deleteEdgeFromOTKName(const char *name);
+
+  // Geometry and drawing.
+  short setOTKCoordsFromLay();
+  short setOTKLabelRectFromOTKNodes();
+  int updateBoundsFromOTKConsole(OTKConsole *console);
+  int queryVisibleNodes(short *positioned, short *unpositioned) const;
+  short draw(KWTransform *transform, Display *display, unsigned long drawable, int displayClass, GC lineGC, GC busGC,
+             GC fillGC, short *drawn, short *hidden);
+  void displayStatus(const char *text);
+
+  // Lists.
+  static KWText *searchDListForText(KWDList *list, const char *text);
+  static void deleteDList(KWDList *list);
+
+  // The layout run.
+  int init(int style);
+  int setLayTailorFromFile(OTKMain *main);
+  int setLayTailorFromArgs(int argc, char **argv);
+  int processLayArg(const char *option);
+  int processLayPostScriptArg(const char *option);
+  int execLayout(short mode, const char *view, OTKDigraph **undo);
+  int layoutToDeviceSize(int width, int height);
+  int shrinkBusesToPoints();
+  int shrinkBusesToRects();
+  int makeBusesHorizontal();
+  int flipBusesOrientation();
+  int setBusesStretchy();
+  int setBusesInvertible();
+  int setLayCoordsFromOTKBus();
+  int drawSetup();
+  int changeBusConnectPads();
+  int moveBusConnect(OTKEdge *edge, OTKNode *bus, short end);
+
+  OTKMain *pOTKMain() const { return pOTKMain_; }
+  void pOTKMain(OTKMain *main) { pOTKMain_ = main; }
+  OTKTailor *pOTKTailor() { return &tailor_; }
+  KW_SETTING(unsigned long, progressWindow, 0)
+  KW_SETTING(int, dlgObjectType, kDialogNone)
+
+ private:
+  const char *currentViewName() const;
+  OTKConsole *console() const;
+  OTKNode *node(std::size_t index) const { return static_cast<OTKNode *>(nodeAt(index)); }
+  OTKEdge *edge(std::size_t index) const { return static_cast<OTKEdge *>(edgeAt(index)); }
+  // Applies resize to every bus node.
+  template <typename Change>
+  void forEachBus(Change change);
+  // Takes the lock, or reports that it could not be had.
+  bool lockDatabase();
+  // Reads and classifies every element of the current view into a record and
+  // hands it to body until a result is not 0; no_record when a record cannot be made.
+  template <typename Body>
+  int forEachElementOfView(int no_record, Body body);
+  int layoutOneView(short mode, OTKDigraph **undo, int &largest_write);
+  void queueNamesOfView(KWDList &waiting, KWDList &done);
+  int writeModelDump();
+
+  OTKMain *pOTKMain_ = nullptr;
+  OTKTailor tailor_;
+  // Element names of the nodes while a read pass looks them up; empty otherwise.
+  std::unordered_map<std::string, OTKNode *> nodeIndex_;
+};
+
+OTKDigraph *OTKDigraphCastDown(KWObject *object);
