@@ -3,7 +3,7 @@
 # the console's Tools menu would, with the stand-in console showing the first
 # view, and lists the new positions. For scripts/demo:
 #   testing/vmr_demo/layout_views.sh BUILD_DIR OUT_DIR [VIEW]
-# Starts its own Xvfb when no display is set; needs OTK_DATABASE_DIR.
+# Needs DISPLAY (scripts/demo starts Xvfb) and OTK_DATABASE_DIR.
 set -euo pipefail
 build=$1
 out=$2
@@ -12,20 +12,13 @@ tool="$build/testing/otkdb_tool/otkdb_tool"
 vmr="$build/tools/otk_vmr/source/otk_vmr"
 console="$build/testing/console_window/console_window"
 : "${OTK_DATABASE_DIR:?OTK_DATABASE_DIR names the database to lay out}"
+: "${DISPLAY:?DISPLAY names the X display the console runs on}"
 mkdir -p "$out"
 
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-fi
 
 export OTK_NAME=${OTK_NAME:-demo}
 export HOME="$out/home"
