@@ -49,7 +49,7 @@ constexpr const char *kStatements[] = {
     "ROLLBACK",
     "SELECT id, type, red, green, blue FROM elements WHERE name = ?",
     "INSERT INTO elements (name, type, red, green, blue) VALUES (?, ?, ?, ?, ?)",
-    "UPDATE elements SET type = ?, red = ?, green = ?, blue = ? WHERE name = ? RETURNING id",
+    "UPDATE elements SET type = ?, red = ?, green = ?, blue = ? WHERE id = ?",
     "DELETE FROM elements WHERE id = ?",
     "INSERT INTO properties (element, place, name, value) VALUES (?, ?, ?, ?)",
     "SELECT name, value FROM properties WHERE element = ? ORDER BY place",
@@ -68,6 +68,7 @@ constexpr const char *kStatements[] = {
     "SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? ORDER BY e.id",
     "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
     "SELECT ifnull(max(sequence), 0) FROM changes",
+    "PRAGMA data_version",
 };
 static_assert(std::size(kStatements) == static_cast<std::size_t>(Sql::Count));
 
@@ -138,6 +139,13 @@ int Connection::execute(Sql sql) {
   StatementUse use(statement(sql));
   int result = use.step();
   return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+ElementCache *Connection::revalidated_cache() {
+  StatementUse use(statement(Sql::DataVersion));
+  if (use.step() != SQLITE_ROW) return nullptr;
+  cache_.revalidate(use.integer(0));
+  return &cache_;
 }
 
 int Connection::on_busy(void *self, int attempts) {

@@ -2,6 +2,7 @@
 // prepared statements and the state of the write lock.
 #pragma once
 
+#include "element_cache.h"
 #include "statement.h"
 
 #include <sqlite3.h>
@@ -40,6 +41,7 @@ enum class Sql {
   ViewMembers,
   NextChange,
   LastChange,
+  DataVersion,
   Count  // not a statement: the number of them
 };
 
@@ -68,6 +70,11 @@ class Connection {
   // Rows written through this connection so far.
   long long total_changes() const { return sqlite3_total_changes64(db_); }
 
+  // The copies of elements read before; revalidated_cache() first checks
+  // them against the database as the current transaction sees it.
+  ElementCache *revalidated_cache();
+  ElementCache &cache() { return cache_; }
+
   int lock_depth() const { return lock_depth_; }
   void set_lock_depth(int depth) { lock_depth_ = depth; }
   void set_lock_wait(LockWait wait) { lock_wait_ = wait; }
@@ -80,6 +87,7 @@ class Connection {
   sqlite3 *db_;
   std::string dir_;
   std::array<Statement, static_cast<int>(Sql::Count)> statements_;
+  ElementCache cache_;
   int lock_depth_ = 0;
   LockWait lock_wait_ = LockWait::Forever;
   std::chrono::steady_clock::time_point wait_started_;

@@ -30,6 +30,7 @@ int store(char *buf, bool adding) {
   if (!buf) return fail(OTKDB_ERR_BAD_ARGUMENT);
   ElementBuffer element(buf);
   if (!element.valid()) return fail(OTKDB_ERR_BAD_BUFFER);
+  connection->cache().forget(element.name());
   otkdb::WriteScope scope(*connection);
   if (!scope.begun())
     return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
@@ -68,7 +69,13 @@ int otkdb_read(const char *name, otkdb_buffer buf) {
   if (!connection) return fail(OTKDB_ERR_NOT_OPEN);
   if (!name || !*name || !buf) return fail(OTKDB_ERR_BAD_ARGUMENT);
   otkdb::ReadScope scope(*connection);
-  return otkdb::load_element(*connection, name, buf) ? 1 : 0;
+  otkdb::ElementCache *cache = connection->revalidated_cache();
+  if (cache && cache->copy_to(name, buf)) return 1;
+  if (!otkdb::load_element(*connection, name, buf)) return 0;
+  // Only committed data is kept, so a batch that rolls back leaves no copy
+  // of what it wrote.
+  if (cache && connection->lock_depth() == 0) cache->keep(name, buf, ElementBuffer(buf).used());
+  return 1;
 }
 
 int otkdb_add(otkdb_buffer buf) { return store(buf, true); }
@@ -79,6 +86,7 @@ int otkdb_delete(const char *name) {
   Connection *connection = Connection::current();
   if (!connection) return fail(OTKDB_ERR_NOT_OPEN);
   if (!name || !*name) return fail(OTKDB_ERR_BAD_ARGUMENT);
+  connection->cache().forget(name);
   otkdb::WriteScope scope(*connection);
   if (!scope.begun())
     return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace otkdb {
 namespace {
@@ -154,19 +155,44 @@ int insert_element(Connection &connection, const ElementBuffer &element) {
   return store_entries(connection, connection.last_insert_id(), element);
 }
 
+namespace {
+
+// True when the element's row, as FindElement gives it, already holds the
+// buffer's type and colour.
+bool row_matches(const StatementUse &row, const ElementBuffer &element) {
+  const char *type = element.type();
+  if (row.is_null(1) != !type) return false;
+  if (type && row.bytes(1) != std::string_view(type)) return false;
+  std::optional<Colour> colour = element.colour();
+  if (row.is_null(2) != !colour) return false;
+  return !colour || (row.integer(2) == colour->red && row.integer(3) == colour->green &&
+                     row.integer(4) == colour->blue);
+}
+
+bool update_row(Connection &connection, sqlite3_int64 id, const ElementBuffer &element) {
+  StatementUse use(connection.statement(Sql::UpdateElement));
+  bind_type(use, element);
+  bind_colour(use, element);
+  return use.bind(id).run();
+}
+
+}  // namespace
+
 int replace_element(Connection &connection, const ElementBuffer &element) {
   sqlite3_int64 id;
+  bool row_current;
   {
-    StatementUse use(connection.statement(Sql::UpdateElement));
-    bind_type(use, element);
-    bind_colour(use, element);
+    StatementUse use(connection.statement(Sql::FindElement));
     use.bind(element.name());
     int step = use.step();
     if (step == SQLITE_DONE) return OTKDB_ERR_NOT_FOUND;
     if (step != SQLITE_ROW) return OTKDB_ERR_STORAGE;
     id = use.integer(0);
-    if (use.step() != SQLITE_DONE) return OTKDB_ERR_STORAGE;
+    row_current = row_matches(use, element);
   }
+  // Most updates move an element or change its properties: its own row is
+  // written only when its type or colour changes.
+  if (!row_current && !update_row(connection, id, element)) return OTKDB_ERR_STORAGE;
   if (!delete_entries(connection, id)) return OTKDB_ERR_STORAGE;
   return store_entries(connection, id, element);
 }

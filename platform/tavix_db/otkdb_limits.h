@@ -28,6 +28,9 @@ inline constexpr const char *kNameProperty = "Name";
 // The glyph table, below $OTKHOME or the source tree's share/.
 inline constexpr const char *kGlyphTableName = "otk_glyphs.txt";
 
+// How many bytes of element copies a process keeps between reads.
+inline constexpr std::size_t kCachedBytesMax = 32 * 1024 * 1024;
+
 // How long a bounded wait for the lock lasts, and how often it looks again.
 inline constexpr int kLockPatienceSeconds = 10;
 inline constexpr int kLockRetryMicroseconds = 2000;
