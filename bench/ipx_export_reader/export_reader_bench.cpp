@@ -69,7 +69,12 @@ void measure(long megabytes) {
 
 int main(int argc, char **argv) {
   if (argc > 1) {
-    measure(std::atol(argv[1]));
+    const long megabytes = std::atol(argv[1]);
+    if (megabytes <= 0) {
+      std::fprintf(stderr, "usage: %s [megabytes]\n", argv[0]);
+      return EXIT_FAILURE;
+    }
+    measure(megabytes);
     return EXIT_SUCCESS;
   }
   measure(5);
