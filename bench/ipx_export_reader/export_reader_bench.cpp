@@ -1,6 +1,7 @@
 // Throughput of the export reader (scanner, grammar and statement intake)
 // on generated exports, and the memory it needs: run on a 5 MB and a 50 MB
-// export, the peak resident size should not grow with the export.
+// export, the peak resident size should not grow with the export. Given a
+// size in MB, it runs that one size only (for a profiler's slower run).
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -66,7 +67,16 @@ void measure(long megabytes) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc > 1) {
+    const long megabytes = std::atol(argv[1]);
+    if (megabytes <= 0) {
+      std::fprintf(stderr, "usage: %s [megabytes]\n", argv[0]);
+      return EXIT_FAILURE;
+    }
+    measure(megabytes);
+    return EXIT_SUCCESS;
+  }
   measure(5);
   measure(50);
   return EXIT_SUCCESS;

@@ -29,14 +29,23 @@ struct NodeIndex {
   explicit NodeIndex(NodeList &list) {
     for (const auto &entry : list) {
       node *each = entry.get();
-      if (auto *box = dynamic_cast<boxnode *>(each)) boxes.push_back(box);
-      if (auto *function = dynamic_cast<nwfunctionnode *>(each)) functionsOf[function->nvl_contain].push_back(function);
-      if (auto *nsap = dynamic_cast<nsapnode *>(each)) nsapsOf[nsap->nvl_contain].push_back(nsap);
-      if (auto *lsap = dynamic_cast<lsapnode *>(each)) lsaps[lsap->oid].push_back(lsap);
-      if (auto *port = dynamic_cast<lanportnode *>(each)) ports[port->oid].push_back(port);
-      if (auto *segment = dynamic_cast<segmentnode *>(each)) segments[segment->oid].push_back(segment);
-      if (auto *network = dynamic_cast<networknode *>(each)) networks[network->oid].push_back(network);
-      if (auto *world = dynamic_cast<worldnode *>(each)) worlds[world->oid].push_back(world);
+      // The kinds are disjoint, so a node stops at the first kind it is.
+      if (auto *box = dynamic_cast<boxnode *>(each))
+        boxes.push_back(box);
+      else if (auto *function = dynamic_cast<nwfunctionnode *>(each))
+        functionsOf[function->nvl_contain].push_back(function);
+      else if (auto *nsap = dynamic_cast<nsapnode *>(each))
+        nsapsOf[nsap->nvl_contain].push_back(nsap);
+      else if (auto *lsap = dynamic_cast<lsapnode *>(each))
+        lsaps[lsap->oid].push_back(lsap);
+      else if (auto *port = dynamic_cast<lanportnode *>(each))
+        ports[port->oid].push_back(port);
+      else if (auto *segment = dynamic_cast<segmentnode *>(each))
+        segments[segment->oid].push_back(segment);
+      else if (auto *network = dynamic_cast<networknode *>(each))
+        networks[network->oid].push_back(network);
+      else if (auto *world = dynamic_cast<worldnode *>(each))
+        worlds[world->oid].push_back(world);
     }
   }
 

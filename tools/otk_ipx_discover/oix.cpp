@@ -15,8 +15,8 @@ oix::oix(const std::string &className, const std::string &identifier, const std:
     : identifier(identifier), className(className), statement(statement), slotLimit(slotLimit),
       mapState(mapState) {}
 
-void oix::addNewAttribute(const char *statement, const char *name, const char *value, const char *otherClass,
-                          const char *relationStatement) {
+void oix::addNewAttribute(std::string_view statement, std::string_view name, std::string_view value,
+                          const char *otherClass, const char *relationStatement) {
   const ExportSchemaRow *row = findAttributeRow(statement, name, className);
   if (row == nullptr || slotsInUse >= kSlots) return;
   nmsAttributeOldnNew &slot = slots[slotsInUse++];

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // One attribute or relation of an object; empty texts are unset.
 struct nmsAttributeOldnNew {
@@ -31,8 +32,8 @@ class oix {
 
   // A value from the reply; each call takes the next free slot. Values that
   // find no free slot are dropped.
-  void addNewAttribute(const char *statement, const char *name, const char *value, const char *otherClass,
-                       const char *relationStatement);
+  void addNewAttribute(std::string_view statement, std::string_view name, std::string_view value,
+                       const char *otherClass, const char *relationStatement);
   // A value from the object map, set beside the reply's value of the same
   // attribute, or into a slot of its own.
   void addOldAttribute(const char *statement, const char *name, const char *value);

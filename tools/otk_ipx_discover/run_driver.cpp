@@ -1,6 +1,7 @@
 #include "run_driver.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "boxnode.h"
 #include "export_actions.h"
@@ -9,18 +10,20 @@
 
 namespace {
 
+// The words and tables below are compared with every object and slot of a
+// step, so they carry their lengths.
 constexpr const char *kAddObject = "add-object";
 constexpr const char *kAttribute = "attribute";
-constexpr const char *kDeleteObject = "delete-object";
-constexpr const char *kDeleteRel = "delete-rel";
-constexpr const char *kRestore = "restore";
-constexpr const char *kContain = "nvl_contain";
-constexpr const char *kBoxClass = "nvl_box";
+constexpr std::string_view kDeleteObject = "delete-object";
+constexpr std::string_view kDeleteRel = "delete-rel";
+constexpr std::string_view kRestore = "restore";
+constexpr std::string_view kContain = "nvl_contain";
+constexpr std::string_view kBoxClass = "nvl_box";
 
 // Which (map state, statement) pairs an object's chains are built from.
 struct ChainMembership {
   int mapState;
-  const char *statement;
+  std::string_view statement;
 };
 constexpr ChainMembership decision_table_objects[] = {
     {1, "add-object"},    {1, "update-object"}, {1, "delete-object"}, {1, "from-map"},
@@ -29,15 +32,15 @@ constexpr ChainMembership decision_table_objects[] = {
 
 // A slot takes part in a chain when it has a value and its statement holds
 // one of these words.
-constexpr const char *kAttributePatterns[] = {"add", "update", "delete", "restore"};
+constexpr std::string_view kAttributePatterns[] = {"add", "update", "delete", "restore"};
 
-constexpr const char *major_nvl_container_classnames[] = {"nvl_world", "nvl_network", "nvl_segment", "nvl_box"};
+constexpr std::string_view major_nvl_container_classnames[] = {"nvl_world", "nvl_network", "nvl_segment", "nvl_box"};
 
-bool contains(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
+bool contains(const std::string &text, std::string_view word) { return text.find(word) != std::string::npos; }
 
 bool passes_attribute_table(bool has_old, bool has_new, const std::string &statement) {
   if (!has_old && !has_new) return false;
-  for (const char *pattern : kAttributePatterns)
+  for (std::string_view pattern : kAttributePatterns)
     if (contains(statement, pattern)) return true;
   return false;
 }
@@ -47,7 +50,7 @@ bool passes_attribute_table(const nmsAttributeOldnNew &slot) {
 }
 
 bool is_container(const std::string &className) {
-  for (const char *name : major_nvl_container_classnames)
+  for (std::string_view name : major_nvl_container_classnames)
     if (className == name) return true;
   return false;
 }

@@ -3,15 +3,18 @@
 // previous version, stored back, turned into nodes, paired and written.
 #pragma once
 
+#include <string_view>
+
 #include "element_pairing.h"
 #include "object_map.h"
 #include "oix.h"
 
-// The upward relations that lead from an object to its containers.
+// The upward relations that lead from an object to its containers. Held
+// with their lengths: every object is compared with every row at each step.
 struct upwardRelationship {
-  const char *childClass;
-  const char *relation;
-  const char *parentClass;
+  std::string_view childClass;
+  std::string_view relation;
+  std::string_view parentClass;
 };
 extern const upwardRelationship upwardRelationshipsTable[];
 extern const int cUpwardRelationships;

@@ -2,6 +2,7 @@
 // the reply becomes part of an object record in oix_list.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "export_actions.h"
 #include "export_schema_table.h"
@@ -12,7 +13,7 @@ std::unique_ptr<oix> cur_oix;
 namespace {
 
 // A text as the grammar passes it, cut at its line end.
-std::string cut(const char *text) { return std::string(text, std::strcspn(text, "\n\r")); }
+std::string_view cut(const char *text) { return std::string_view(text, std::strcspn(text, "\n\r")); }
 
 // The record of `identifier` taken out of oix_list, or a new one.
 std::unique_ptr<oix> takeOrCreate(const std::string &identifier, const char *className, const char *statement,
@@ -29,7 +30,7 @@ std::unique_ptr<oix> takeOrCreate(const std::string &identifier, const char *cla
 
 extern "C" void newSt(const char *statement, const char *className, const char *objectId) {
   cur_oix.reset();
-  const std::string identifier = cut(objectId);
+  const std::string identifier(cut(objectId));
   const ExportSchemaRow *row = findObjectRow(cut(statement), cut(className));
   if (row == nullptr) return;
   cur_oix = takeOrCreate(identifier, row->parameters[0].value, row->statement, row->maxAttributes);
@@ -38,9 +39,9 @@ extern "C" void newSt(const char *statement, const char *className, const char *
 extern "C" void newStL(const char *statement, const char *relation, const char *firstClass,
                        const char *firstId, const char *secondClass, const char *secondId) {
   cur_oix.reset();
-  const std::string relationStatement = cut(statement), relationName = cut(relation);
-  const std::string classes[2] = {cut(firstClass), cut(secondClass)};
-  const std::string identifiers[2] = {cut(firstId), cut(secondId)};
+  const std::string relationStatement(cut(statement)), relationName(cut(relation));
+  const std::string classes[2] = {std::string(cut(firstClass)), std::string(cut(secondClass))};
+  const std::string identifiers[2] = {std::string(cut(firstId)), std::string(cut(secondId))};
   const ExportSchemaRow *row = findRelationRow(relationStatement, relationName, classes[0], classes[1]);
   if (row == nullptr) return;
   int stored;
@@ -59,8 +60,7 @@ extern "C" void newStL(const char *statement, const char *relation, const char *
 extern "C" int newAttr(const char *statement, const char *name, const char *value, const char *otherClass,
                        const char *relationStatement) {
   if (cur_oix)
-    cur_oix->addNewAttribute(cut(statement).c_str(), cut(name).c_str(), cut(value).c_str(), otherClass,
-                             relationStatement);
+    cur_oix->addNewAttribute(cut(statement), cut(name), cut(value), otherClass, relationStatement);
   return 0;
 }
 
