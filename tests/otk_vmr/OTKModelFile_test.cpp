@@ -135,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, SettingsLine,
     ::testing::Values(ReadCase{"// printerCopies", "0", copies, 1}, ReadCase{"// printerCopies", "-3", copies, 1},
                       ReadCase{"// printerCopies", "many", copies, 1}, ReadCase{"// printerCopies", "4x", copies, 4},
+                      ReadCase{"// printerCopies", "99999999999999999999", copies, 2147483647},
                       ReadCase{"// colorPrint", "true", color, 0}, ReadCase{"// colorPrint", "TRUE", color, 1},
                       ReadCase{"// showIcons", "FALSE", icons, 0}, ReadCase{"// EPSScaleTo", "height", scale, 3},
                       ReadCase{"// EPSScaleTo", "WIDTH", scale, 1}, ReadCase{"// EPSScaleTo", "ACTUAL_SIZE", scale, 0},

@@ -1,8 +1,10 @@
 #include "OTKModelFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "OTKDigraph.h"
@@ -143,8 +145,10 @@ int OTKModelFile::processDigraphCurrentLine(const char *line) {
       return 1;
     }
     if (std::strcmp(key, kPrinterCopies) == 0) {
-      long copies = std::strtol(line, nullptr, 10);
-      writer->printerCopies(copies < 1 ? 1 : static_cast<int>(copies));
+      // A count too large for the field stays the largest it can hold.
+      const long copies = std::clamp(std::strtol(line, nullptr, 10), 1L,
+                                     static_cast<long>(std::numeric_limits<int>::max()));
+      writer->printerCopies(static_cast<int>(copies));
       return 1;
     }
     if (std::strcmp(key, kEPSScaleTo) == 0) {
