@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kDevicesPerBus = 19;
-constexpr int kDeviceSide = 32;
 constexpr const char *kView = "Bench";
 
 using Clock = std::chrono::steady_clock;
@@ -48,16 +47,15 @@ bool seed(int elements) {
 }
 
 // The same graph handed to the layout library alone: nodes of the sizes the
-// run gives them (buses as 48 x 40 rectangles), the same edges.
+// run gave them, the same edges.
 double library_alone(const OTKDigraph &read, int style) {
   KWDigraph plain(nullptr);
   plain.layoutStyle(style);
   std::unordered_map<const KWNode *, KWNode *> nodes;
   for (std::size_t i = 0; i < read.numberOfNodes(); ++i) {
-    auto *source = static_cast<OTKNode *>(read.nodeAt(i));
+    const KWNode *source = read.nodeAt(i);
     KWNode *node = plain.addNode();
-    if (source->isBus()) node->resize(kBusRectWidth, kBusRectHeight);
-    else node->resize(kDeviceSide, kDeviceSide);
+    node->resize(source->width(), source->height());
     nodes[source] = node;
   }
   for (std::size_t i = 0; i < read.numberOfEdges(); ++i) {
@@ -94,6 +92,8 @@ int main(int argc, char **argv) {
     OTKMain context;
     context.readHomeDirectory();
     context.readDefaultFileNames();
+    // The icons shipped with the tools give the devices their sizes.
+    context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
     context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
     for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_CIRCULAR, KW_STYLE_SYMMETRIC}) {
       std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, style, 0, 0, nullptr));

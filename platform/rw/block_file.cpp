@@ -63,7 +63,7 @@ Status BlockFile::readHeader() {
   if (loadInt32(bytes + kTagWord) != kFreeListTag) return Status::kCorrupt;
   start_ = loadInt32(bytes + kStartWord);
   endOfData_ = loadInt32(bytes + kEndWord);
-  if (!isBlockStart(kFirstBlock, endOfData_ - kFirstBlock, endOfData_) || endOfData_ % kBlockAlignment != 0)
+  if (!isBlockStart(kFirstBlock, std::int64_t{endOfData_} - kFirstBlock, endOfData_) || endOfData_ % kBlockAlignment != 0)
     return Status::kCorrupt;
   if (start_ != kNoOffset && !isBlockStart(std::int64_t{start_} - kSizeWordBytes, kSizeWordBytes, endOfData_))
     return Status::kCorrupt;

@@ -98,6 +98,7 @@ const CorruptCase kCases[] = {
     {"end_past_the_file", [](Bytes &b, const SampleLayout &) { setWord(b, 4, static_cast<std::int32_t>(b.size()) + 64); },
      kTruncated, kOk, kOk},
     {"end_before_first_block", [](Bytes &b, const SampleLayout &) { setWord(b, 4, 276); }, kCorrupt, kOk, kOk},
+    {"end_far_below_zero", [](Bytes &b, const SampleLayout &) { setWord(b, 4, -2147483389); }, kCorrupt, kOk, kOk},
     {"end_not_aligned", [](Bytes &b, const SampleLayout &) { setWord(b, 4, rw::loadInt32(b.data() + 4) - 2); },
      kCorrupt, kOk, kOk},
     {"start_past_the_end", [](Bytes &b, const SampleLayout &) { setWord(b, 0, 0x7ffffff0); }, kCorrupt, kOk, kOk},

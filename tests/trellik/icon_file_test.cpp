@@ -4,6 +4,8 @@
 #include "trellik/icon_file.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -121,6 +123,26 @@ TEST(IconLoad, ReadsTheShippedGalleryIconAndItsMask) {
   EXPECT_FALSE(icon.image.pixel(0, 0));
   EXPECT_TRUE(mask.image.pixel(30, 30));
   EXPECT_FALSE(mask.image.pixel(63, 63));
+}
+
+// Every icon the shipped glyph table names is there and reads whole: the
+// layout assistant sizes its nodes from them.
+TEST(IconLoad, EveryGlyphOfTheShippedTableReads) {
+  std::ifstream table(OTK_SOURCE_DIR "/share/otk_glyphs.txt");
+  ASSERT_TRUE(table);
+  std::string line;
+  int glyphs = 0;
+  while (std::getline(table, line)) {
+    std::istringstream words(line);
+    std::string type, glyph;
+    if (!(words >> type >> glyph) || type.front() == '#') continue;
+    ++glyphs;
+    trellik::IconLoad icon = trellik::icon_load(OTK_SOURCE_DIR "/share/icons/" + glyph);
+    EXPECT_EQ(icon.status, IconStatus::ok) << type << " " << glyph;
+    EXPECT_EQ(icon.image.width, 64) << glyph;
+    EXPECT_EQ(icon.image.height, 64) << glyph;
+  }
+  EXPECT_GT(glyphs, 0);
 }
 
 }  // namespace

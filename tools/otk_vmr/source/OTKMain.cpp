@@ -299,10 +299,16 @@ bool OTKMain::iconLabelExtent(const char *text, int *width, int *height) const {
 }
 
 bool OTKMain::iconSize(const std::string &path, int *width, int *height) const {
-  trellik::IconLoad icon = trellik::icon_load(path);
-  if (icon.status != trellik::IconStatus::ok) return false;
-  *width = icon.image.width;
-  *height = icon.image.height;
+  auto known = iconSizes_.find(path);
+  if (known == iconSizes_.end()) {
+    trellik::IconLoad icon = trellik::icon_load(path);
+    std::pair<int, int> size{0, 0};
+    if (icon.status == trellik::IconStatus::ok) size = {icon.image.width, icon.image.height};
+    known = iconSizes_.emplace(path, size).first;
+  }
+  if (known->second.first == 0) return false;
+  *width = known->second.first;
+  *height = known->second.second;
   return true;
 }
 

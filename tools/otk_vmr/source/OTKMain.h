@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "OTKConsole.h"
 #include "kw/kwsetting.h"
@@ -64,6 +66,7 @@ class OTKMain : public KWObject {
   // Pixel extent of a label in the icon font; false without a font.
   bool iconLabelExtent(const char *text, int *width, int *height) const;
   // Size of an icon file through the toolkit's icon reader; false when it cannot be read.
+  // Each file is read once per run: a view shows many elements of few types.
   bool iconSize(const std::string &path, int *width, int *height) const;
 
   KWText *pOTKViewArg() { return &viewArg_; }
@@ -97,6 +100,8 @@ class OTKMain : public KWObject {
   KWText modelFileDir_;
   OTKConsole console_;
   const trellik::Font *iconFont_ = nullptr;
+  // Width and height by icon path; 0 x 0 for a file that could not be read.
+  mutable std::unordered_map<std::string, std::pair<int, int>> iconSizes_;
 };
 
 OTKMain *OTKMainCastDown(KWObject *object);
