@@ -40,6 +40,12 @@ Group::Group(Panel &panel, const GroupOptions &options)
 
 int Group::label_width() const {
   if (members_.empty()) return 0;
+  // Members kept where they stand: the farthest label end from the group's left edge.
+  if (options_.layout == GroupLayout::none) {
+    int farthest = 0;
+    for (const Placeable *member : members_) farthest = std::max(farthest, member->x() - x_ + member->label_width());
+    return farthest;
+  }
   if (options_.layout == GroupLayout::row) return members_.front()->label_width();
   if (options_.layout != GroupLayout::column || options_.align != GroupAlign::labels) return 0;
   int widest = 0;

@@ -143,6 +143,21 @@ TEST_F(Groups, ColumnOnLabelsLinesUpTheValuesAgainAfterALabelGrows) {
   EXPECT_EQ(name->x(), column->x());
 }
 
+TEST_F(Groups, AColumnOnLabelsLinesUpAPlaceOfFieldsThatShareOneSpot) {
+  trellik::TextField *copies = field("Copies:");
+  trellik::TextField *file = field("File:");
+  trellik::TextField *printer = field("Printer Name:");
+  // The place's two fields stand at one spot with their label ends lined up.
+  file->move(copies->right() - file->width(), copies->y());
+  trellik::Group *place = trellik::Group::create(*panel_, {.members = {copies, file}});
+  ASSERT_EQ(value_x(copies), value_x(file));
+  trellik::Group::create(*panel_, {.layout = GroupLayout::column, .members = {printer, place}, .x = 20, .y = 200,
+                                   .spacing = 8, .align = GroupAlign::labels});
+  EXPECT_EQ(value_x(copies), value_x(printer));
+  EXPECT_EQ(value_x(file), value_x(printer));
+  EXPECT_EQ(copies->y(), file->y());
+}
+
 TEST_F(Groups, RowMovesItsMembersOnWhenALabelGrows) {
   std::vector<Placeable *> members = buttons({"Refresh List", "Ungroup All"});
   trellik::Group::create(*panel_, {.layout = GroupLayout::row, .members = members, .x = 100, .y = 264, .spacing = 16});

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "OTKDigraph.h"
+#include "OTKDlgPrint.h"
 #include "OTKPSControl.h"
 #include "common/catalog.h"
 #include "otkdb.h"
@@ -71,11 +72,12 @@ int style_of_batch(int startup) {
 
 const char *dialog_name(int startup) {
   if (startup == kStartOverview) return "Overview";
-  if (startup == kStartPrint) return "Print";
   return "Layout";
 }
 
 }  // namespace
+
+trellik::Key INSTANCE = 0;
 
 const char *skipspace(const char *text) { return text + 1; }
 
@@ -124,7 +126,7 @@ int OTKMain::run(int argc, char **argv) {
   int toolkit_argc = rest_argc + 1;
   trellik::initialize(toolkit_argc, toolkit_argv.data(), kApplicationClass);
   if (batch) trellik::set_batch(true);
-  trellik::create_key();
+  INSTANCE = trellik::create_key();
 
   readOTKMainDefaults();
   if (!otkdb_open()) {
@@ -138,6 +140,8 @@ int OTKMain::run(int argc, char **argv) {
   int status = kExitOk;
   if (batch) {
     status = runBatch(toolkit_argc - 1, toolkit_argv.data() + 1);
+  } else if (startupOpt() == kStartPrint) {
+    status = runPrint(toolkit_argc - 1, toolkit_argv.data() + 1);
   } else {
     // The three dialogs come with their own windows; until then they say so.
     std::fprintf(stderr, vmr_message(kMsgDialogNotYet), dialog_name(startupOpt()));
@@ -158,6 +162,13 @@ int OTKMain::runBatch(int argc, char **argv) {
   const char *view = mode == kLayoutCurrentView ? console_.pCurrentOTKViewName()->pString() : viewArg_.pString();
   std::fprintf(stderr, vmr_message(kMsgBatchLayoutFailed), view);
   return kVmrBatchFailedStatus;
+}
+
+int OTKMain::runPrint(int argc, char **argv) {
+  OTKDlgPrint dialog;
+  dialog.pOTKMain(this);
+  if (dialog.init(this, argc, argv) != kVmrOk) return kExitNoResource;
+  return dialog.execPrintDialog(&argc, argv);
 }
 
 int OTKMain::getPrimaryArgs(int argc, char **argv, int *restArgc, char ***restArgv) {

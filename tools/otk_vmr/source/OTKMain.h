@@ -9,6 +9,7 @@
 #include "OTKConsole.h"
 #include "kw/kwsetting.h"
 #include "kw/kwtext.h"
+#include "trellik/toolkit.h"
 
 class OTKDigraph;
 namespace trellik {
@@ -86,6 +87,7 @@ class OTKMain : public KWObject {
 
  private:
   int runBatch(int argc, char **argv);
+  int runPrint(int argc, char **argv);
 
   KWText viewArg_;
   KWText homeDirectory_;
@@ -105,6 +107,9 @@ class OTKMain : public KWObject {
 };
 
 OTKMain *OTKMainCastDown(KWObject *object);
+
+// The toolkit key under which every control of a window keeps its control set.
+extern trellik::Key INSTANCE;
 
 // A layout option without its leading "-" or "/".
 const char *skipspace(const char *text);

@@ -77,3 +77,44 @@ inline constexpr const char *kNoticeOutOfRange =
     "until the OTK Console\nand VMR Overview have been fully updated.";
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
 inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
+
+// Print run and print window.
+inline constexpr const char *kFooterSavingSettings = "Saving settings...";
+inline constexpr const char *kFooterPageCount = "Number of pages: %d column(s) by %d row(s).";
+inline constexpr const char *kFooterImageSize = "Size of EPSF image: %.2f\" wide by %.2f\" high.";
+inline constexpr const char *kNoticeNoFileName = "You must specify a filename to print.";
+inline constexpr const char *kNoticeNoPreviewCommand = "You must specify a previewer command.";
+inline constexpr const char *kFooterPrintFailed = "Print failed.";
+inline constexpr const char *kFooterValidationFailed = "Validation failed.";
+inline constexpr const char *kNoticeWidthBorder =
+    "Invalid width/border values. The width\nminus two times the border must be larger\nthan %.2f inches.";
+inline constexpr const char *kNoticeHeightBorder =
+    "Invalid height/border values. The height\nminus two times the border must be larger\nthan %.2f inches.";
+inline constexpr const char *kFooterNoConsole = "Unable to find OTK Console on desktop.";
+inline constexpr const char *kMsgNoCurrentView = "otk_vmr warning: current view name not found from console title.\n";
+inline constexpr const char *kNoticeNothingPositioned =
+    "The elements in this view have not been \npositioned and cannot be printed.\nUse the \"Layout...\" option on the "
+    "\"Tools\" \nmenu to position the devices.";
+inline constexpr const char *kNoticeSomeNotPositioned =
+    "Some of the elements in this view have\nnot been positioned and cannot be printed.\nUse the \"Layout...\" option "
+    "on the \"Tools\" \nmenu to position the devices.\n\nDo you want to continue and process \nonly the positioned "
+    "elements?";
+inline constexpr const char *kNoticeManyPages = "You have requested printing of %d pages.\n\nDo you wish to continue?";
+inline constexpr const char *kNoticeFileExists = "Output file '%s' exists.\n\nDo you want to overwrite it?";
+inline constexpr const char *kFooterPrintCancelled = "Print cancelled.";
+inline constexpr const char *kMsgFileNotWritable = "otk_vmr error: File '%s' cannot be written:\n";
+inline constexpr const char *kMsgErrorPrefix = "otk_vmr error";
+inline constexpr const char *kMsgTemporaryFileFailed =
+    "otk_vmr error: writing of temporary ps file '%s' failed with return code %d.\n";
+inline constexpr const char *kFooterPrinted = "Print completed to '%s', %d page(s).";
+inline constexpr const char *kDefaultPrinterName = "<default>";
+// Shown as it stands, never looked up.
+inline constexpr const char *kFooterPrinterFailed = "Print failed to printer '%s'.";
+inline constexpr const char *kFooterPrintedToFile = "Print completed to file '%s'.";
+inline constexpr const char *kFooterFileFailed = "Print failed to file '%s'.";
+inline constexpr const char *kFooterPreviewerLaunched = "Previewer launched (see stderr for messages).";
+inline constexpr const char *kFooterPreviewerFailed = "Previewer launch failed.";
+inline constexpr const char *kMsgShellStatus =
+    "otk_vmr warning: shell print command exited with return code %d; command string:\n";
+inline constexpr const char *kMsgShellLine = "otk_vmr warning:   '%s'.\n";
+inline constexpr const char *kPrintWindowTitle = "Vimmar";

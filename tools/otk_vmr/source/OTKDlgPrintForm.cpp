@@ -1,0 +1,252 @@
+// The print form and the print settings: settings to form, and form to
+// settings with the checks that stop a print run before anything is saved.
+#include <cstdio>
+#include <string>
+
+#include "OTKDigraph.h"
+#include "OTKDlgPrint.h"
+#include "OTKMain.h"
+#include "OTKPSControl.h"
+#include "otkdlgprint_window1.h"
+#include "vmr_messages.h"
+#include "vmr_notices.h"
+#include "vmr_results.h"
+
+namespace {
+
+using Objects = otkdlgprint_window1_objects;
+using Field = trellik::TextField *Objects::*;
+using Box = trellik::CheckBoxes *Objects::*;
+
+constexpr std::size_t kNumberBytes = 64;
+constexpr std::size_t kNoticeBytes = 256;
+constexpr int kFormatEPS = 1;
+constexpr int kElementNamesOn = 2;
+
+// One size of the paper (PostScript) or of the image (EPS) with its range.
+struct SizeRow {
+  Field field;
+  double (OTKPSControl::*get)() const;
+  void (OTKPSControl::*set)(double);
+  double minimum;
+  double maximum;
+};
+
+// Width, height and border, in that order, for each format.
+constexpr double kMaxSide = 100.0;
+constexpr double kMaxBorder = 5.0;
+constexpr double kMinPaperSide = 1.0;
+constexpr double kMinImageSide = 0.5;
+constexpr SizeRow kPaperRows[] = {
+    {&Objects::printPaperWidthInch, &OTKPSControl::paperWidthInch, &OTKPSControl::paperWidthInch, kMinPaperSide, kMaxSide},
+    {&Objects::printPaperHeightInch, &OTKPSControl::paperHeightInch, &OTKPSControl::paperHeightInch, kMinPaperSide,
+     kMaxSide},
+    {&Objects::printPaperBorderInch, &OTKPSControl::paperBorderInch, &OTKPSControl::paperBorderInch, 0.0, kMaxBorder},
+};
+constexpr SizeRow kImageRows[] = {
+    {&Objects::printImageWidthInch, &OTKPSControl::imageWidthInch, &OTKPSControl::imageWidthInch, kMinImageSide,
+     kMaxSide},
+    {&Objects::printImageHeightInch, &OTKPSControl::imageHeightInch, &OTKPSControl::imageHeightInch, kMinImageSide,
+     kMaxSide},
+    {&Objects::printImageBorderInch, &OTKPSControl::imageBorderInch, &OTKPSControl::imageBorderInch, 0.0, kMaxBorder},
+};
+
+// The whole numbers of the page count and scale with their ranges.
+struct CountRow {
+  trellik::NumericField *Objects::*field;
+  int (KWPSControl::*get)() const;
+  void (KWPSControl::*set)(int);
+  int minimum;
+  int maximum;
+};
+
+constexpr CountRow kCountRows[] = {
+    {&Objects::printPSScaleFactor, &KWPSControl::scaleFactor, &KWPSControl::scaleFactor, 10, 1000},
+    {&Objects::printPageColumns, &KWPSControl::numberOfPageColumns, &KWPSControl::numberOfPageColumns, 1, 100},
+    {&Objects::printPageRows, &KWPSControl::numberOfPageRows, &KWPSControl::numberOfPageRows, 1, 100},
+};
+
+// The boxes that stand for a plain on (1) or off (0).
+struct BoxRow {
+  Box box;
+  int (OTKPSControl::*get)() const;
+  void (OTKPSControl::*set)(int);
+};
+
+constexpr BoxRow kPlainBoxes[] = {
+    {&Objects::printShowBorder, &OTKPSControl::showGraphBorder, &OTKPSControl::showGraphBorder},
+    {&Objects::printShowIcons, &OTKPSControl::showIcons, &OTKPSControl::showIcons},
+    {&Objects::printShowCropMarks, &OTKPSControl::showCropMarks, &OTKPSControl::showCropMarks},
+};
+
+// A font of the drawing: its name and size fields, its text and size.
+struct FontRow {
+  Field name;
+  Field size;
+  KWText *(KWPSControl::*text)();
+  double (KWPSControl::*get)() const;
+  void (KWPSControl::*set)(double);
+};
+
+constexpr double kMinFontSize = 2.0;
+constexpr double kMaxFontSize = 50.0;
+constexpr FontRow kFontRows[] = {
+    {&Objects::printNodeFontName, &Objects::printNodeFontSize, &KWPSControl::pNodeFontText,
+     &KWPSControl::nodeFontSizeWorld, &KWPSControl::nodeFontSizeWorld},
+    {&Objects::printPageLabelFontName, &Objects::printPageLabelFontSize, &KWPSControl::pPageLabelFontText,
+     &KWPSControl::pageLabelFontSize, &KWPSControl::pageLabelFontSize},
+    {&Objects::printPageNumFontName, &Objects::printPageNumFontSize, &KWPSControl::pPageNumberFontText,
+     &KWPSControl::pageNumberFontSize, &KWPSControl::pageNumberFontSize},
+};
+
+std::string two_decimals(double value) {
+  char text[kNumberBytes];
+  std::snprintf(text, sizeof(text), "%.2f", value);
+  return text;
+}
+
+unsigned long handle(const void *object) { return reinterpret_cast<unsigned long>(object); }
+
+bool checked(const trellik::CheckBoxes *box) { return (box->value() & 1) != 0; }
+
+// A box with two font fields: on and active for 1, off and inactive for 0;
+// other values leave the box as it is.
+void set_box_with_fonts(trellik::CheckBoxes *box, trellik::TextField *name, trellik::TextField *size, int value) {
+  if (value != 0 && value != 1) return;
+  box->set_value(value);
+  name->set_active(value == 1);
+  size->set_active(value == 1);
+}
+
+}  // namespace
+
+int OTKDlgPrint::setPrintPanelFields(otkdlgprint_window1_objects *o, OTKDigraph *graph) {
+  OTKPSControl *settings = graph ? OTKPSControlCastDown(graph->pPSControl()) : nullptr;
+  if (!o || !settings) return kVmrOk;
+  o->printDestination->set_value(settings->printDest());
+  o->printPrinterName->set_value(settings->pPrinterName()->pString());
+  o->printPrinterCopies->set_number(settings->printerCopies());
+  o->printFileDirectory->set_value(settings->pFileDirectory()->pString());
+  o->printFileFileName->set_value(settings->pFileName()->pString());
+  o->printPreviewCommand->set_value(settings->pPreviewCommand()->pString());
+  printDestinationNotify(settings->printDest());
+  o->printPSScaleBy->set_value(settings->useScaleFactor() != 0 ? 1 : 0);
+  o->printEPSScaleTo->set_value(settings->EPSScaleTo());
+  o->printFormat->set_value(settings->EPSF() == 1 ? kFormatEPS : 0);
+  printFormatNotify(o->printFormat->value());
+  for (const SizeRow &row : kPaperRows) (o->*row.field)->set_value(two_decimals((settings->*row.get)()));
+  for (const SizeRow &row : kImageRows) (o->*row.field)->set_value(two_decimals((settings->*row.get)()));
+  for (const CountRow &row : kCountRows) (o->*row.field)->set_number((settings->*row.get)());
+  o->printOrientation->set_value(settings->rotate() != 0 ? 1 : 0);
+  int names = settings->labeledNodes() != 0 ? 1 : 0;
+  set_box_with_fonts(o->printShowElementNames, o->printNodeFontName, o->printNodeFontSize, names);
+  set_box_with_fonts(o->printShowPageLabels, o->printPageLabelFontName, o->printPageLabelFontSize,
+                     settings->showPageLabels());
+  o->printShowBorder->set_value(settings->showGraphBorder() == 1 ? 1 : 0);
+  set_box_with_fonts(o->printShowPageNumbers, o->printPageNumFontName, o->printPageNumFontSize,
+                     settings->showPageNumbers());
+  o->printShowIcons->set_value(settings->showIcons() == 1 ? 1 : 0);
+  o->printShowCropMarks->set_value(settings->showCropMarks() == 1 ? 1 : 0);
+  o->printMonoOutput->set_value(settings->colorVMR() == 1 ? 0 : 1);
+  for (const FontRow &row : kFontRows) {
+    (o->*row.name)->set_value((settings->*row.text)()->pString());
+    (o->*row.size)->set_value(two_decimals((settings->*row.get)()));
+  }
+  expandDialog(expandDialog_);
+  return kVmrOk;
+}
+
+int OTKDlgPrint::writePrintDefaults(otkdlgprint_window1_objects *o) {
+  OTKPSControl *settings = writer();
+  if (!o || !settings) return kVmrBadArgument;
+  int result = writeFormSettings(o, *settings);
+  if (result == kVmrOk) result = writeSizeSettings(o, *settings);
+  if (result == kVmrOk) result = writeDisplaySettings(o, *settings);
+  if (result != kVmrOk) return result;
+  pOTKDigraph_->writeModelFile(pOTKMain_->pPrintModelFile()->pString());
+  return kVmrOk;
+}
+
+int OTKDlgPrint::writeFormSettings(otkdlgprint_window1_objects *o, OTKPSControl &settings) {
+  settings.printDest(o->printDestination->value());
+  settings.pPrinterName()->pString(o->printPrinterName->value().c_str());
+  settings.printerCopies(o->printPrinterCopies->number());
+  settings.pFileDirectory()->pString(o->printFileDirectory->value().c_str());
+  std::string file = o->printFileFileName->value();
+  if (file.empty()) {
+    show_notice(progressWindow_, kVMRM502E, vmr_message(kNoticeNoFileName), nullptr);
+    displayStatus(vmr_message(kFooterPrintFailed), 1);
+    return kVmrFailed;
+  }
+  settings.pFileName()->pString(file.c_str());
+  std::string previewer = o->printPreviewCommand->value();
+  if (previewer.empty()) {
+    show_notice(progressWindow_, kVMRM506E, vmr_message(kNoticeNoPreviewCommand), nullptr);
+    displayStatus(vmr_message(kFooterPrintFailed), 1);
+    return kVmrFailed;
+  }
+  settings.pPreviewCommand()->pString(previewer.c_str());
+  settings.EPSF(o->printFormat->value() == kFormatEPS ? 1 : 0);
+  return kVmrOk;
+}
+
+int OTKDlgPrint::writeSizeSettings(otkdlgprint_window1_objects *o, OTKPSControl &settings) {
+  const bool eps = settings.EPSF() == 1;
+  const SizeRow *rows = eps ? kImageRows : kPaperRows;
+  const double smallest = eps ? kMinImageSide : kMinPaperSide;
+  for (int i = 0; i < 3; ++i) {
+    const SizeRow &row = rows[i];
+    double value = 0.0;
+    int checked_value = pOTKMain_->validateFloatField(handle(o->controls1), handle(o->*row.field), row.minimum,
+                                                      row.maximum, progressWindow_, (settings.*row.get)(), nullptr,
+                                                      &value);
+    if (checked_value != kVmrOk) return checked_value;
+    (settings.*row.set)(value);
+  }
+  const double twice_border = 2 * (settings.*rows[2].get)();
+  const struct {
+    double side;
+    const VmrNotice &notice;
+    const char *text;
+  } sides[] = {{(settings.*rows[0].get)(), kVMRM053E, kNoticeWidthBorder},
+               {(settings.*rows[1].get)(), kVMRM054E, kNoticeHeightBorder}};
+  for (const auto &side : sides) {
+    if (side.side - twice_border >= smallest) continue;
+    char text[kNoticeBytes];
+    std::snprintf(text, sizeof(text), vmr_message(side.text), smallest);
+    show_notice(progressWindow_, side.notice, text, nullptr);
+    displayStatus(vmr_message(kFooterValidationFailed), 1);
+    return kVmrFailed;
+  }
+  settings.useScaleFactor(o->printPSScaleBy->value() != 0 ? 1 : 0);
+  for (const CountRow &row : kCountRows) {
+    int value = 0;
+    trellik::TextField *field = o->*row.field;
+    int checked_value = pOTKMain_->validateIntField(handle(o->controls1), handle(field), row.minimum, row.maximum,
+                                                    progressWindow_, (settings.*row.get)(), &value);
+    if (checked_value != kVmrOk) return checked_value;
+    (settings.*row.set)(value);
+  }
+  return kVmrOk;
+}
+
+int OTKDlgPrint::writeDisplaySettings(otkdlgprint_window1_objects *o, OTKPSControl &settings) {
+  settings.EPSScaleTo(o->printEPSScaleTo->value());
+  settings.rotate(o->printOrientation->value() == 1 ? 1 : 0);
+  settings.colorVMR(checked(o->printMonoOutput) ? 0 : 1);
+  settings.labeledNodes(checked(o->printShowElementNames) ? kElementNamesOn : 0);
+  settings.showPageLabels(checked(o->printShowPageLabels) ? 1 : 0);
+  settings.showPageNumbers(checked(o->printShowPageNumbers) ? 1 : 0);
+  for (const BoxRow &row : kPlainBoxes) (settings.*row.set)(checked(o->*row.box) ? 1 : 0);
+  for (const FontRow &row : kFontRows) {
+    std::string name = (o->*row.name)->value();
+    if (!name.empty()) (settings.*row.text)()->pString(name.c_str());
+    double size = 0.0;
+    int checked_value = pOTKMain_->validateFloatField(handle(o->controls2), handle(o->*row.size), kMinFontSize,
+                                                      kMaxFontSize, progressWindow_, (settings.*row.get)(), nullptr,
+                                                      &size);
+    if (checked_value != kVmrOk) return checked_value;
+    (settings.*row.set)(size);
+  }
+  return kVmrOk;
+}
