@@ -223,16 +223,13 @@ void OTKDlgPrint::expandDialog(int state) {
            expanded);
   if (!expanded) {
     o->controls2->hide();
-    o->controls1->fit();
-    o->window1->fit();
+    o->fit_panels_and_frame();
     return;
   }
   o->controls2->show();
-  o->controls1->fit();
-  o->controls2->fit();
+  o->fit_panels_and_frame();
   o->controls2->set_height(o->controls1->height());
   o->printCollapse->move(o->printCollapse->x(), o->printExpand->y());
-  o->window1->fit();
 }
 
 OTKDlgPrint *OTKDlgPrintCastDown(KWObject *object) { return dynamic_cast<OTKDlgPrint *>(object); }

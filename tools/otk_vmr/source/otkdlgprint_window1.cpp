@@ -20,6 +20,7 @@ using trellik::Placeable;
 constexpr int kWindowWidth = 328;
 constexpr int kWindowHeight = 400;
 constexpr int kPanelGap = 2;
+constexpr int kRoomToFit = 2000;
 constexpr int kWideField = 22;
 constexpr int kInchField = 5;
 constexpr int kFontNameField = 10;
@@ -153,6 +154,7 @@ void otkdlgprint_window1_objects::objects_initialize(trellik::Frame *owner) {
   group24 = group24_create(controls1);
   printExpand = printExpand_create(controls1);
   group23 = group23_create(controls1);
+  make_room();
   controls1->fit();
   controls2 = controls2_create(window1);
   printShowIcons = printShowIcons_create(controls2);
@@ -173,10 +175,27 @@ void otkdlgprint_window1_objects::objects_initialize(trellik::Frame *owner) {
   group15 = group15_create(controls2);
   printCollapse = printCollapse_create(controls2);
   group16 = group16_create(controls2);
+  make_room();
   controls2->fit();
   window1->fit();
-  controls1->stretch_to_edges(true, true);
-  controls2->stretch_to_edges(true, true);
+  extend_panels();
+}
+
+// A panel never grows past its frame: the frame makes room before panels take their size.
+void otkdlgprint_window1_objects::make_room() { window1->set_size(kRoomToFit, kRoomToFit); }
+
+void otkdlgprint_window1_objects::fit_panels_and_frame() {
+  make_room();
+  controls1->fit();
+  if (controls2->shown()) controls2->fit();
+  window1->fit();
+  extend_panels();
+}
+
+void otkdlgprint_window1_objects::extend_panels() {
+  const int bottom = window1->content_height();
+  controls1->set_height(bottom - controls1->y());
+  if (controls2->shown()) controls2->set_size(window1->width() - controls2->x(), bottom - controls2->y());
 }
 
 trellik::Frame *otkdlgprint_window1_objects::window1_create(trellik::Frame *owner) {
@@ -196,7 +215,7 @@ trellik::Frame *otkdlgprint_window1_objects::window1_create(trellik::Frame *owne
 }
 
 trellik::Panel *otkdlgprint_window1_objects::controls1_create(trellik::Frame *owner) {
-  trellik::Panel *panel = trellik::Panel::create(*owner, {.x = 0, .y = 0, .border = true});
+  trellik::Panel *panel = trellik::Panel::create(*owner, {.x = 0, .y = 0, .width = kWindowWidth, .height = kWindowHeight, .border = true});
   panel->set_event_interposer(otkdlgprint_window1_controls1_event_callback);
   return keep(panel, this);
 }
@@ -420,7 +439,12 @@ trellik::Group *otkdlgprint_window1_objects::group23_create(trellik::Panel *owne
 
 trellik::Panel *otkdlgprint_window1_objects::controls2_create(trellik::Frame *owner) {
   return keep(trellik::Panel::create(
-                  *owner, {.x = controls1->x() + controls1->width() + kPanelGap, .y = 0, .border = true, .hidden = true}),
+                  *owner, {.x = controls1->x() + controls1->width() + kPanelGap,
+                             .y = 0,
+                             .width = kWindowWidth,
+                             .height = kWindowHeight,
+                             .border = true,
+                             .hidden = true}),
               this);
 }
 

@@ -20,6 +20,8 @@ class otkdlgprint_window1_objects {
   // Creates the controls in creation order, the frame under owner (null: a new
   // top-level frame), and fits the panels and the frame.
   void objects_initialize(trellik::Frame *owner);
+  // Fits the main panel, the options panel when shown, then the frame.
+  void fit_panels_and_frame();
 
   virtual trellik::Frame *window1_create(trellik::Frame *owner);
   virtual trellik::Panel *controls1_create(trellik::Frame *owner);
@@ -162,6 +164,11 @@ class otkdlgprint_window1_objects {
   trellik::Group *group15 = nullptr;
   trellik::Button *printCollapse = nullptr;
   trellik::Group *group16 = nullptr;
+
+ private:
+  void make_room();
+  // Both panels reach the frame's right and bottom edges.
+  void extend_panels();
 };
 
 // The one control set of the process.
