@@ -77,3 +77,9 @@ inline constexpr const char *kNoticeOutOfRange =
     "until the OTK Console\nand VMR Overview have been fully updated.";
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
 inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
+
+// PostScript page writer.
+inline constexpr const char *kMsgPsIconNotOpened = "otk_vmr warning: could not open icon file '%s' for ps output.\n";
+inline constexpr const char *kMsgPsMaskSizeDiffers = "otk_vmr warning: different icon and iconmask sizes for %s,\n";
+inline constexpr const char *kMsgPsMaskIgnored = "otk_vmr warning:   iconmask ignored.\n";
+inline constexpr const char *kMsgPsNoBusLabel = "otk_vmr warning: could not output label for '%s'.";
