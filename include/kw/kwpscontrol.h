@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 #include "kw/kwsetting.h"
 #include "kw/kwtext.h"
@@ -86,6 +87,13 @@ public:
     int printImageBlockPS(const KWBitmap& bits, const KWBitmap* mask, const char* indent);
     // Writes text to the stream as a PostScript string "(...)", escaped whatever it holds.
     int printPSString(const char* text);
+    // What stands between the parentheses of that string: backslash and parentheses
+    // escaped, control and non-ASCII bytes as octal escapes.
+    static std::string psStringBody(const char* text);
+    // A name that stays one executable PostScript name whatever text holds: a plain
+    // name (a letter, then letters, digits and "._-") as it stands, any other text as
+    // "x#" followed by its bytes, those outside that set as "#" and two hex digits.
+    static std::string psName(const char* text);
 
     FILE* pStream() const { return stream_; }
     void pStream(FILE* stream) { stream_ = stream; }

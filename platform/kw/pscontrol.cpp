@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <memory>
@@ -21,6 +22,8 @@ struct FileClose {
 
 // Result bits that mean the output is damaged; 1 (an element not drawn) is not one.
 constexpr int KW_WRITE_FAILURE_BITS = KW_FAILED | KW_BAD_ARGUMENT;
+
+bool isPlainNameCharacter(unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; }
 
 }  // namespace
 
@@ -114,9 +117,9 @@ int KWPSControl::printColorPS(const KWPSColor& colour) {
     return printFormatted("%.4f %.4f %.4f ", colour.red(), colour.green(), colour.blue());
 }
 
-int KWPSControl::printPSString(const char* text) {
-    if (!stream_ || !text) return KW_BAD_ARGUMENT;
-    std::string escaped = "(";
+std::string KWPSControl::psStringBody(const char* text) {
+    std::string escaped;
+    if (!text) return escaped;
     for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at; ++at) {
         if (*at == '\\' || *at == '(' || *at == ')') {
             escaped += '\\';
@@ -129,7 +132,31 @@ int KWPSControl::printPSString(const char* text) {
             escaped += static_cast<char>(*at);
         }
     }
-    escaped += ')';
+    return escaped;
+}
+
+std::string KWPSControl::psName(const char* text) {
+    if (!text) return "x#";
+    auto bytes = reinterpret_cast<const unsigned char*>(text);
+    bool plain = std::isalpha(bytes[0]);
+    for (const unsigned char* at = bytes; plain && *at; ++at) plain = isPlainNameCharacter(*at);
+    if (plain) return text;
+    std::string encoded = "x#";
+    for (const unsigned char* at = bytes; *at; ++at) {
+        if (isPlainNameCharacter(*at)) {
+            encoded += static_cast<char>(*at);
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "#%02x", *at);
+        encoded += hex;
+    }
+    return encoded;
+}
+
+int KWPSControl::printPSString(const char* text) {
+    if (!stream_ || !text) return KW_BAD_ARGUMENT;
+    std::string escaped = "(" + psStringBody(text) + ")";
     return std::fwrite(escaped.data(), 1, escaped.size(), stream_) == escaped.size() ? KW_OK : KW_FAILED;
 }
 

@@ -86,6 +86,30 @@ TEST(PSString, StaysOneStringWhateverTheTextHolds) {
     EXPECT_EQ(out, "(a\\(b\\\\c\\) d\\012\\001\\351)");
 }
 
+struct NameCase {
+    const char* text;
+    const char* name;
+};
+
+class PSName : public ::testing::TestWithParam<NameCase> {};
+
+// Plain names stand as they are; anything else is encoded so that it stays one
+// name, never a number, and no two texts share a name.
+TEST_P(PSName, IsOneExecutableNameWhateverTheTextHolds) { EXPECT_EQ(KWPSControl::psName(GetParam().text), GetParam().name); }
+
+INSTANTIATE_TEST_SUITE_P(Texts, PSName,
+                         ::testing::Values(NameCase{"component.IPX_Router", "component.IPX_Router"},
+                                           NameCase{"Helvetica-Bold", "Helvetica-Bold"},
+                                           NameCase{"a b", "x#a#20b"}, NameCase{"x#a", "x#x#23a"},
+                                           NameCase{"16#ff", "x#16#23ff"}, NameCase{"123", "x#123"},
+                                           NameCase{"/x{(%)}", "x##2fx#7b#28#25#29#7d"},
+                                           NameCase{"\xe9t\xe9", "x##e9t#e9"}, NameCase{"", "x#"}));
+
+TEST(PSStringBody, IsTheStringWithoutItsParentheses) {
+    EXPECT_EQ(KWPSControl::psStringBody("a(b\\c) %s\n"), "a\\(b\\\\c\\) %s\\012");
+    EXPECT_EQ(KWPSControl::psStringBody(nullptr), "");
+}
+
 TEST(ImageBlock, WritesTwelveItemsALineEachMaskedByTheMask) {
     KWBitmap bits{32, 13, {}};
     for (int index = 0; index < 26; ++index) bits.items.push_back(static_cast<std::uint16_t>(0xff00 | index));

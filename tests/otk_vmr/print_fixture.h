@@ -72,7 +72,7 @@ class PrintWindowTest : public ::testing::Test {
     open_test_display();
     if (!trellik::has_display()) GTEST_SKIP() << "no X display";
     setenv("OTK_NAME", "tester", 1);
-    ASSERT_TRUE(environment_.load("print.otk"));
+    ASSERT_TRUE(environment_.load("print_run.otk"));
     std::ofstream(environment_.home() + "/.OTKdefaults")
         << "otk.console.iconpath_2.x: " << OTK_SOURCE_DIR << "/share/icons\n";
     console_ = std::make_unique<otk_testing::ConsoleWindow>(

@@ -118,3 +118,9 @@ inline constexpr const char *kMsgShellStatus =
     "otk_vmr warning: shell print command exited with return code %d; command string:\n";
 inline constexpr const char *kMsgShellLine = "otk_vmr warning:   '%s'.\n";
 inline constexpr const char *kPrintWindowTitle = "Vimmar";
+
+// PostScript page writer.
+inline constexpr const char *kMsgPsIconNotOpened = "otk_vmr warning: could not open icon file '%s' for ps output.\n";
+inline constexpr const char *kMsgPsMaskSizeDiffers = "otk_vmr warning: different icon and iconmask sizes for %s,\n";
+inline constexpr const char *kMsgPsMaskIgnored = "otk_vmr warning:   iconmask ignored.\n";
+inline constexpr const char *kMsgPsNoBusLabel = "otk_vmr warning: could not output label for '%s'.";
