@@ -20,12 +20,8 @@ cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 
-export OTK_NAME=${OTK_NAME:-demo}
-export HOME="$out/home"
-mkdir -p "$HOME"
-# The user's resources point the icon search at the icons shipped in share/.
-top=$(cd "$(dirname "$0")/../.." && pwd)
-echo "otk.console.iconpath_2.x: $top/share/icons" >"$HOME/.OTKdefaults"
+. "$(dirname "$0")/demo_user.sh"
+demo_user_home "$out"
 # The console stays up while its input is open.
 exec 3< <(exec sleep 3600 >/dev/null 2>&1)
 pids+=($!)

@@ -24,11 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export OTK_NAME=${OTK_NAME:-demo}
-export HOME="$out/home"
-mkdir -p "$HOME"
-top=$(cd "$(dirname "$0")/../.." && pwd)
-echo "otk.console.iconpath_2.x: $top/share/icons" >"$HOME/.OTKdefaults"
+. "$(dirname "$0")/demo_user.sh"
+demo_user_home "$out"
 
 # The console takes its commands from a pipe that stays open while it runs.
 mkfifo "$work/console"

@@ -14,8 +14,10 @@ class OTKDigraph;
 class OTKMain;
 class OTKPSControl;
 class otkdlgprint_window1_objects;
+struct VmrNotice;
 namespace trellik {
 class Event;
+class TextField;
 }
 
 class OTKDlgPrint : public KWObject {
@@ -81,10 +83,13 @@ class OTKDlgPrint : public KWObject {
   int writeFormSettings(otkdlgprint_window1_objects *objects, OTKPSControl &settings);
   int writeSizeSettings(otkdlgprint_window1_objects *objects, OTKPSControl &settings);
   int writeDisplaySettings(otkdlgprint_window1_objects *objects, OTKPSControl &settings);
-  // Shared start of "Print" and the calculations: busy, database, settings.
+  // The field's text stored by store; an empty field brings the notice and "Print failed.".
+  int takeRequiredText(trellik::TextField *field, const VmrNotice &notice, const char *text, KWText *store);
+  // Shared start of "Print" and the calculations: database, settings.
   int openAndSaveSettings(otkdlgprint_window1_objects *objects);
-  // The PostScript written to a file in /tmp; its result, reported when not 0.
-  int writeTemporaryPostScript(OTKDigraph *graph, const std::string &path);
+  // The PostScript written to a temporary file in /tmp (numbered unless single),
+  // named in file; the write's result, reported when not 0.
+  int writeTemporaryPostScript(OTKDigraph *graph, int single, KWText *file);
 
   OTKMain *pOTKMain_ = nullptr;
   OTKDigraph *pOTKDigraph_ = nullptr;

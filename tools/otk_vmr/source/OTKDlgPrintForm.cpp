@@ -172,21 +172,24 @@ int OTKDlgPrint::writeFormSettings(otkdlgprint_window1_objects *o, OTKPSControl 
   settings.pPrinterName()->pString(o->printPrinterName->value().c_str());
   settings.printerCopies(o->printPrinterCopies->number());
   settings.pFileDirectory()->pString(o->printFileDirectory->value().c_str());
-  std::string file = o->printFileFileName->value();
-  if (file.empty()) {
-    show_notice(progressWindow_, kVMRM502E, vmr_message(kNoticeNoFileName), nullptr);
-    displayStatus(vmr_message(kFooterPrintFailed), 1);
+  if (takeRequiredText(o->printFileFileName, kVMRM502E, kNoticeNoFileName, settings.pFileName()) != kVmrOk)
     return kVmrFailed;
-  }
-  settings.pFileName()->pString(file.c_str());
-  std::string previewer = o->printPreviewCommand->value();
-  if (previewer.empty()) {
-    show_notice(progressWindow_, kVMRM506E, vmr_message(kNoticeNoPreviewCommand), nullptr);
-    displayStatus(vmr_message(kFooterPrintFailed), 1);
+  if (takeRequiredText(o->printPreviewCommand, kVMRM506E, kNoticeNoPreviewCommand, settings.pPreviewCommand()) !=
+      kVmrOk)
     return kVmrFailed;
-  }
-  settings.pPreviewCommand()->pString(previewer.c_str());
   settings.EPSF(o->printFormat->value() == kFormatEPS ? 1 : 0);
+  return kVmrOk;
+}
+
+int OTKDlgPrint::takeRequiredText(trellik::TextField *field, const VmrNotice &notice, const char *text,
+                                  KWText *store) {
+  std::string value = field->value();
+  if (value.empty()) {
+    show_notice(progressWindow_, notice, vmr_message(text), nullptr);
+    displayStatus(vmr_message(kFooterPrintFailed), 1);
+    return kVmrFailed;
+  }
+  store->pString(value.c_str());
   return kVmrOk;
 }
 

@@ -134,7 +134,9 @@ int OTKDlgPrint::execPrint(OTKDigraph *graph, otkdlgprint_window1_objects *, int
   return result;
 }
 
-int OTKDlgPrint::writeTemporaryPostScript(OTKDigraph *graph, const std::string &path) {
+int OTKDlgPrint::writeTemporaryPostScript(OTKDigraph *graph, int single, KWText *file) {
+  generateTmpPSFileName(file, currentViewName(), single);
+  const std::string path = file->pString();
   // A name others can predict: made anew, never through a link or into another's file.
   int result = otk::create_predictable_file(path).valid() ? graph->writePostScriptFile(path.c_str()) : kVmrFailed;
   if (result != kVmrOk) std::fprintf(stderr, vmr_message(kMsgTemporaryFileFailed), path.c_str(), result);
@@ -143,16 +145,14 @@ int OTKDlgPrint::writeTemporaryPostScript(OTKDigraph *graph, const std::string &
 
 int OTKDlgPrint::execPrintToPrinter(OTKDigraph *graph) {
   OTKPSControl *settings = OTKPSControlCastDown(graph->pPSControl());
-  std::string view = currentViewName();
   KWText file;
-  generateTmpPSFileName(&file, view.c_str(), 1);
+  int result = writeTemporaryPostScript(graph, 1, &file);
   std::string printer = settings->pPrinterName()->pString();
-  int result = writeTemporaryPostScript(graph, file.pString());
   if (result == kVmrOk) {
     std::string command = kPrintCommand;
     if (!printer.empty()) command += "-d " + shell_quote(printer) + " ";
     command += "-n " + std::to_string(settings->printerCopies()) + " ";
-    result = callSystemShell(command.c_str(), view.c_str(), file.pString(), 0);
+    result = callSystemShell(command.c_str(), currentViewName(), file.pString(), 0);
   }
   const char *shown = printer.empty() ? vmr_message(kDefaultPrinterName) : printer.c_str();
   if (result == kVmrOk)
@@ -171,13 +171,11 @@ int OTKDlgPrint::execPrintToFile(OTKDigraph *graph, KWText *path) {
 
 int OTKDlgPrint::execPrintToPreview(OTKDigraph *graph) {
   OTKPSControl *settings = OTKPSControlCastDown(graph->pPSControl());
-  std::string view = currentViewName();
   KWText file;
-  generateTmpPSFileName(&file, view.c_str(), 0);
-  int result = writeTemporaryPostScript(graph, file.pString());
+  int result = writeTemporaryPostScript(graph, 0, &file);
   std::string previewer = settings->pPreviewCommand()->pString();
   if (result == kVmrOk && !previewer.empty())
-    result = callSystemShell((previewer + " ").c_str(), view.c_str(), file.pString(), 1);
+    result = callSystemShell((previewer + " ").c_str(), currentViewName(), file.pString(), 1);
   displayStatus(vmr_message(result == kVmrOk ? kFooterPreviewerLaunched : kFooterPreviewerFailed), 1);
   return result;
 }
