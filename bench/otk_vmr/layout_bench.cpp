@@ -11,40 +11,11 @@
 #include <vector>
 
 #include "OTKDigraph.h"
+#include "bench_view.h"
 #include "OTKMain.h"
-#include "otkdb_extra.h"
 #include "vmr_results.h"
 
 namespace {
-
-constexpr int kDevicesPerBus = 19;
-constexpr const char *kView = "Bench";
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A view of buses, each with devices joined to it, and a link between
-// neighbouring buses' first devices; positions left unplaced.
-bool seed(int elements) {
-  if (!otkdb_open() || !otkdb_lock(1, 0)) return false;
-  otkdb_buffer buf;
-  bool ok = otkdb_init_buffer(kView, "view.IPX_subnet", buf) && otkdb_add_to_view(buf, "Home", 10, 10, 0, 0, 0) &&
-            otkdb_add(buf);
-  std::string bus;
-  for (int i = 0; ok && i < elements; ++i) {
-    bool is_bus = i % (kDevicesPerBus + 1) == 0;
-    std::string name = (is_bus ? "bus" : "dev") + std::to_string(i);
-    ok = otkdb_init_buffer(name.c_str(), is_bus ? "bus.IPX_ethernet" : "component.IPX_Router", buf) &&
-         otkdb_add_to_view(buf, kView, 0, 0, -1, 0, 0);
-    if (is_bus) bus = name;
-    else ok = ok && otkdb_add_connection(buf, bus.c_str());
-    ok = ok && otkdb_add(buf);
-  }
-  return otkdb_unlock() && ok;
-}
 
 // The same graph handed to the layout library alone: nodes of the sizes the
 // run gave them, the same edges.
@@ -85,7 +56,7 @@ int main(int argc, char **argv) {
     if (!mkdtemp(pattern)) return 1;
     setenv("OTK_DATABASE_DIR", pattern, 1);
     setenv("HOME", pattern, 1);
-    if (!seed(elements)) {
+    if (!seed_bench_view(elements)) {
       std::fprintf(stderr, "layout_bench: cannot seed the database in %s\n", pattern);
       return 1;
     }
@@ -94,11 +65,11 @@ int main(int argc, char **argv) {
     context.readDefaultFileNames();
     // The icons shipped with the tools give the devices their sizes.
     context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
-    context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
+    context.pOTKConsole()->pCurrentOTKViewName()->pString(kBenchView);
     for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_CIRCULAR, KW_STYLE_SYMMETRIC}) {
       std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, style, 0, 0, nullptr));
       Clock::time_point start = Clock::now();
-      int result = graph->execLayout(kLayoutNamedView, kView, nullptr);
+      int result = graph->execLayout(kLayoutNamedView, kBenchView, nullptr);
       double run = seconds_since(start);
       graph->readDB(0);
       double alone = library_alone(*graph, style);

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{{"-slayout", std::string(68, 'v')}, kExitBadStartup, "is too long", true},
                       StartCase{{"-layout"}, kExitDialogMissing, "Layout dialog is not available", true},
                       StartCase{{"-overview", "-Gd"}, kExitDialogMissing, "Overview dialog", true},
-                      StartCase{{"-print"}, kExitDialogMissing, "Print dialog", true},
+                      StartCase{{"-print"}, kExitNoResource, "the Print window needs an X display", true},
                       StartCase{{"-hlayout", "NoSuchView"}, kExitOk, "", true}));
 
 class Defaults : public ::testing::Test {

@@ -20,8 +20,8 @@ OTKDlgPrint *pOTKDlgPrintGlobal = nullptr;
 
 namespace {
 
-constexpr const char *kStartMessageType = "Testing";
-constexpr const char *kStartMessageData = "VMR_CREATE";
+// Sent with its terminating zero.
+constexpr char kStartMessageData[] = "VMR_CREATE";
 constexpr std::size_t kStatusBytes = 256;
 
 // Shows or hides each control.
@@ -58,6 +58,10 @@ int OTKDlgPrint::init(OTKMain *main, int argc, char **argv) {
 }
 
 int OTKDlgPrint::createPrintWindow() {
+  if (!trellik::has_display()) {
+    std::fputs(vmr_message(kMsgPrintNeedsDisplay), stderr);
+    return kVmrNoResource;
+  }
   otkdlgprint_window1_objects *objects = &Otkdlgprint_window1;
   pOTKDlgPrintGlobal = this;
   objects->objects_initialize(nullptr);
@@ -69,13 +73,15 @@ int OTKDlgPrint::createPrintWindow() {
   const char *user = pOTKMain_->pOTKConsole()->pOTKUserName()->pString();
   if (*user) objects->window1->set_title(std::string(kPrintWindowTitle) + "(" + user + ")");
   setPrintPanelFields(objects, pOTKDigraph_);
-  objects->window1->send_client_message(kStartMessageType, std::string(kStartMessageData, sizeof("VMR_CREATE")));
+  const std::string start_data(kStartMessageData, sizeof(kStartMessageData));
+  objects->window1->send_client_message(kPrintStartMessageType, start_data);
   objects->window1->show();
   return kVmrOk;
 }
 
 int OTKDlgPrint::execPrintDialog(int *, char **) {
-  createPrintWindow();
+  int created = createPrintWindow();
+  if (created != kVmrOk) return created;
   trellik::main_loop(*pOTKDlgPrintTRKObjects_->window1);
   return kVmrOk;
 }

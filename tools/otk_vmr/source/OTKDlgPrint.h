@@ -104,5 +104,8 @@ class OTKDlgPrint : public KWObject {
 
 OTKDlgPrint *OTKDlgPrintCastDown(KWObject *object);
 
+// The type of the client message the window sends itself once it is shown.
+inline constexpr const char *kPrintStartMessageType = "Testing";
+
 // The one print dialog of the process; the window's callbacks reach it here.
 extern OTKDlgPrint *pOTKDlgPrintGlobal;

@@ -86,5 +86,6 @@ void printControlAreaSelect_notify_callback(trellik::Panel &panel, const trellik
 }
 
 void printAnyEvent_notify_callback(trellik::Frame &, const trellik::Event &event) {
-  if (event.kind() == trellik::EventKind::client_message) pOTKDlgPrintGlobal->processClientMessage(event);
+  if (event.kind() == trellik::EventKind::client_message && event.message_type() == kPrintStartMessageType)
+    pOTKDlgPrintGlobal->processClientMessage(event);
 }

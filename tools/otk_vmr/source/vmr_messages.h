@@ -118,6 +118,7 @@ inline constexpr const char *kMsgShellStatus =
     "otk_vmr warning: shell print command exited with return code %d; command string:\n";
 inline constexpr const char *kMsgShellLine = "otk_vmr warning:   '%s'.\n";
 inline constexpr const char *kPrintWindowTitle = "Vimmar";
+inline constexpr const char *kMsgPrintNeedsDisplay = "otk_vmr error: the Print window needs an X display.\n";
 
 // PostScript page writer.
 inline constexpr const char *kMsgPsIconNotOpened = "otk_vmr warning: could not open icon file '%s' for ps output.\n";

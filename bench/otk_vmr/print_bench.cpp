@@ -1,0 +1,88 @@
+// Print runs of a generated view through the print window: "Calculate Pages"
+// (read, page), and "Print" to a PostScript and an EPS file, with the size of
+// what was written. Needs DISPLAY; the stand-in console shows the view.
+// Prints one line per run; usage: print_bench [ELEMENTS...] (default 1000 5000).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OTKDigraph.h"
+#include "OTKPSControl.h"
+#include "bench_view.h"
+#include "console_harness.h"
+#include "print_window_driver.h"
+#include "trellik/toolkit.h"
+
+namespace {
+
+struct Run {
+  const char *name;
+  int format;  // 0 PostScript, 1 EPS
+  bool calculate;
+};
+
+constexpr Run kRuns[] = {{"calculate pages", 0, true}, {"print PS", 0, false}, {"print EPS", 1, false}};
+
+// The view laid out once, so that every element is positioned.
+bool lay_out(OTKMain &context) {
+  context.pOTKConsole()->pCurrentOTKViewName()->pString(kBenchView);
+  std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 0, 0, nullptr));
+  return graph->execLayout(kLayoutNamedView, kBenchView, nullptr) < 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000, 5000};
+  int toolkit_argc = 1;
+  if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
+    std::fputs("print_bench: no X display\n", stderr);
+    return 1;
+  }
+  trellik::set_batch(true);
+  setenv("OTK_NAME", "bench", 1);
+  otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kBenchView});
+  std::printf("%-16s %8s %8s %10s %12s\n", "run", "elements", "pages", "seconds", "bytes");
+  for (int elements : sizes) {
+    char pattern[] = "/tmp/otk_vmr_bench.XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    setenv("OTK_DATABASE_DIR", pattern, 1);
+    setenv("HOME", pattern, 1);
+    OTKMain context;
+    context.readOTKMainDefaults();
+    context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
+    if (!seed_bench_view(elements) || !lay_out(context)) {
+      std::fprintf(stderr, "print_bench: cannot make the view in %s\n", pattern);
+      return 1;
+    }
+    vmr_print::PrintWindow window;
+    if (!window.open()) return 1;
+    otkdlgprint_window1_objects &controls = window.controls();
+    window.choose(controls.printDestination, 1);
+    window.type(controls.printFileDirectory, pattern);
+    window.type(controls.printPageColumns, "4");
+    window.type(controls.printPageRows, "4");
+    for (const Run &run : kRuns) {
+      window.choose(controls.printFormat, run.format);
+      window.type(controls.printFileFileName, run.format ? "bench.eps" : "bench.ps");
+      std::string path = std::string(pattern) + (run.format ? "/bench.eps" : "/bench.ps");
+      Clock::time_point start = Clock::now();
+      window.press(run.calculate ? controls.printCalcPages : controls.printApply);
+      double seconds = seconds_since(start);
+      std::error_code missing;
+      auto bytes = std::filesystem::file_size(path, missing);
+      OTKPSControl *writer = OTKPSControlCastDown(window.dialog().pOTKDigraph()->pPSControl());
+      std::printf("%-16s %8d %8d %10.3f %12lld\n", run.name, elements, writer->numberOfPages(), seconds,
+                  missing ? 0LL : static_cast<long long>(bytes));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+  }
+  return 0;
+}
