@@ -257,6 +257,14 @@ TEST_F(PrintWindowTest, CalculationsReportPagesAndSizeAndWriteNothing) {
   window_->choose(controls().printFormat, 1);
   window_->press(controls().printCalcImageSize);
   EXPECT_EQ(window_->footer(), "Size of EPSF image: 5.00\" wide by 5.00\" high.");
+  // At actual size the image takes the drawing's size.
+  window_->choose(controls().printEPSScaleTo, 0);
+  window_->press(controls().printCalcImageSize);
+  char actual[128];
+  std::snprintf(actual, sizeof(actual), "Size of EPSF image: %.2f\" wide by %.2f\" high.", settings().imageWidthInch(),
+                settings().imageHeightInch());
+  EXPECT_EQ(window_->footer(), actual);
+  EXPECT_NE(settings().imageWidthInch(), 5.0);
   EXPECT_TRUE(notices.shown().empty()) << "no question about the output file";
   EXPECT_FALSE(fs::exists(environment_.home() + "/Net-1.ps"));
   EXPECT_EQ(window_->dialog().pOTKDigraph()->numberOfNodes(), 0u) << "nothing of the view stays";
@@ -307,7 +315,13 @@ TEST_F(PrintWindowTest, ThePrinterCommandGetsItsArgumentsAsWords) {
 
 TEST_F(PrintWindowTest, ThePreviewerStartsInTheBackgroundWithAFreshFileEachTime) {
   std::string previewer = environment_.home() + "/previewer";
-  write_script(previewer, "sleep 0.2; printf '%s\\n' \"$@\" > \"$PREVIEW_RECORD.$$\"\n");
+  // It waits until the test lets it go: a previewer run in the foreground would
+  // still be waiting when the button's work returns, and would say so.
+  std::string gate = environment_.home() + "/gate";
+  write_script(previewer, "i=0; while [ ! -e \"$PREVIEW_GATE\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                          "[ -e \"$PREVIEW_GATE\" ] || echo 'never let go'\n"
+                          "printf '%s\\n' \"$@\" > \"$PREVIEW_RECORD.$$\"\n");
+  setenv("PREVIEW_GATE", gate.c_str(), 1);
   std::string record = environment_.home() + "/preview";
   setenv("PREVIEW_RECORD", record.c_str(), 1);
   window_->choose(controls().printDestination, 2);
@@ -321,10 +335,10 @@ TEST_F(PrintWindowTest, ThePreviewerStartsInTheBackgroundWithAFreshFileEachTime)
     SCOPED_TRACE(each.command);
     for (const auto &entry : fs::directory_iterator(environment_.home()))
       if (entry.path().filename().string().rfind("preview.", 0) == 0) fs::remove(entry.path());
+    fs::remove(gate);
     window_->type(controls().printPreviewCommand, each.command);
-    auto started = std::chrono::steady_clock::now();
     window_->press(controls().printApply);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    std::ofstream{gate};
     EXPECT_EQ(window_->footer(), "Previewer launched (see stderr for messages).");
     std::string written;
     for (int i = 0; i < 100 && written.empty(); ++i) {
