@@ -602,3 +602,27 @@ TEST(RawOutputFailure, AFailedWriteIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WriterCopy, CopiesThePrintSettingsButNotTheIconList) {
+  OTKPSControl source;
+  source.colorVMR(1);
+  source.EPSScaleTo(kEPSKeepHeight);
+  source.imageBorderInch(0.25);
+  source.pPrinterName()->pString("ink 'jet'");
+  source.pPrintedIconDList()->append(new KWText("component.IPX_Router"));
+  source.EPSF(1);
+  OTKPSControl copy;
+  copy.vCopyConstructor(&source);
+  EXPECT_EQ(copy.colorVMR(), 1);
+  EXPECT_EQ(copy.EPSScaleTo(), kEPSKeepHeight);
+  EXPECT_DOUBLE_EQ(copy.imageBorderInch(), 0.25);
+  EXPECT_STREQ(copy.pPrinterName()->pString(), "ink 'jet'");
+  EXPECT_EQ(copy.EPSF(), 1);
+  EXPECT_EQ(copy.pPrintedIconDList()->count(), 0u);
+  EXPECT_EQ(OTKPSControlCastDown(nullptr), nullptr);
+  EXPECT_EQ(OTKPSControlCastDown(&copy), &copy);
+}
+
+}  // namespace
