@@ -383,6 +383,12 @@ TEST_F(PrintedView, TilesTheDrawingOverPagesWithTheProductLineOnOne) {
   }
 }
 
+TEST_F(PrintedView, AFileThatCannotBeWrittenIsReported) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(graph_->writePostScriptFile("/dev/full"), kVmrFailed);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "otk_vmr error: print to file '/dev/full' failed.\n");
+}
+
 TEST_F(PrintedView, WithoutPageLabelsThereIsNoSmallFontAndNoProductLine) {
   writer().showPageLabels(0);
   std::string ps = print();
@@ -483,6 +489,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, EPSSize,
                                            EPSSizeCase{kEPSKeepWidth, 0, 5.0, 5.0 * 6.0 / 11.0},
                                            EPSSizeCase{kEPSKeepHeight, 0, 5.0 * 11.0 / 6.0, 5.0},
                                            EPSSizeCase{kEPSBothFromSettings, 0, 5.0, 5.0}));
+
+TEST(EPSSizeOfNothing, AnEmptyDrawingWithoutBorderKeepsTheSettingsSizes) {
+  OTKDigraph graph(KW_STYLE_HIERARCHICAL);
+  graph.needsRecalculation(0);
+  OTKPSControl &writer = *OTKPSControlCastDown(graph.pPSControl());
+  writer.EPSF(1);
+  writer.paperBorderInch(0.0);
+  for (int mode : {kEPSKeepWidth, kEPSKeepHeight}) {
+    writer.EPSScaleTo(mode);
+    writer.setDevicePageInfo(&graph);
+    EXPECT_EQ(std::vector<double>({writer.imageWidthInch(), writer.imageHeightInch()}), std::vector<double>({5.0, 5.0}));
+  }
+}
 
 TEST(PaperSize, OutsideEPSThePagesAreThePapersSize) {
   OTKDigraph graph(KW_STYLE_HIERARCHICAL);
@@ -599,6 +618,30 @@ TEST(RawOutputFailure, AFailedWriteIsReported) {
   std::setvbuf(full, nullptr, _IONBF, 0);
   EXPECT_EQ(OTKPSControl::fastFileOutputRaw(full, "lost"), kVmrFailed);
   std::fclose(full);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WriterCopy, CopiesThePrintSettingsButNotTheIconList) {
+  OTKPSControl source;
+  source.colorVMR(1);
+  source.EPSScaleTo(kEPSKeepHeight);
+  source.imageBorderInch(0.25);
+  source.pPrinterName()->pString("ink 'jet'");
+  source.pPrintedIconDList()->append(new KWText("component.IPX_Router"));
+  source.EPSF(1);
+  OTKPSControl copy;
+  copy.vCopyConstructor(&source);
+  EXPECT_EQ(copy.colorVMR(), 1);
+  EXPECT_EQ(copy.EPSScaleTo(), kEPSKeepHeight);
+  EXPECT_DOUBLE_EQ(copy.imageBorderInch(), 0.25);
+  EXPECT_STREQ(copy.pPrinterName()->pString(), "ink 'jet'");
+  EXPECT_EQ(copy.EPSF(), 1);
+  EXPECT_EQ(copy.pPrintedIconDList()->count(), 0u);
+  EXPECT_EQ(OTKPSControlCastDown(nullptr), nullptr);
+  EXPECT_EQ(OTKPSControlCastDown(&copy), &copy);
 }
 
 }  // namespace

@@ -70,14 +70,16 @@ const char *typeNameOf(const OTKNode *node) {
   return node->pOTKCluster() ? node->pOTKCluster()->pElementTypeName()->pString() : "";
 }
 
-std::string vformat(const char *format, va_list arguments) {
+__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
   va_list copy;
   va_copy(copy, arguments);
   int length = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+  va_end(arguments);
   return text;
 }
 
@@ -131,21 +133,7 @@ int OTKPSControl::fastFileOutputRaw(FILE *stream, const char *text) {
   return std::fwrite(text, 1, length, stream) == length ? kVmrOk : kVmrFailed;
 }
 
-int OTKPSControl::writeLine(const char *format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::string text = vformat(format, arguments);
-  va_end(arguments);
-  return fastFileOutput(pStream(), text.c_str());
-}
-
-int OTKPSControl::writeRawLine(const char *format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::string text = vformat(format, arguments);
-  va_end(arguments);
-  return fastFileOutputRaw(pStream(), text.c_str());
-}
+int OTKPSControl::write(const std::string &text) { return fastFileOutput(pStream(), text.c_str()); }
 
 int OTKPSControl::writeFragments(const char *const *fragments, std::size_t count) {
   int result = kVmrOk;
@@ -166,8 +154,8 @@ int OTKPSControl::printPrologPS(KWDigraph *graph) {
   int result = KWPSControl::printPrologPS(graph);
   if (!showPageLabels()) return result;
   result |= fastFileOutput(pStream(), otk_ps::kSmallPageLabelFontName);
-  return result | writeLine(otk_ps::kSmallPageLabelFont, psName(pPageLabelFontText()->pString()).c_str(),
-                            pageLabelFontSize() / 2.0);
+  return result | write(formatted(otk_ps::kSmallPageLabelFont, psName(pPageLabelFontText()->pString()).c_str(),
+                                      pageLabelFontSize() / 2.0));
 }
 
 int OTKPSControl::printNodePSProc(KWDigraph *graph) {
@@ -236,11 +224,11 @@ int OTKPSControl::printIconPSProc(OTKNode *node, const char *elementTypeName, co
   }
   FILE *maskFile = mask.file.get();
 
-  int result = writeLine(otk_ps::kIconProcName, psName(elementTypeName).c_str());
+  int result = write(formatted(otk_ps::kIconProcName, psName(elementTypeName).c_str()));
   result |= writeFragments(otk_ps::kIconProcHead, std::size(otk_ps::kIconProcHead));
-  if (!maskFile) result |= writeLine(otk_ps::kIconFill, icon.height, icon.width, icon.height, icon.width);
+  if (!maskFile) result |= write(formatted(otk_ps::kIconFill, icon.height, icon.width, icon.height, icon.width));
   result |= fastFileOutput(pStream(), otk_ps::kIconTranslate);
-  result |= writeLine(otk_ps::kIconScale, static_cast<long>(icon.width), static_cast<long>(icon.height));
+  result |= write(formatted(otk_ps::kIconScale, static_cast<long>(icon.width), static_cast<long>(icon.height)));
   if (maskFile) {
     result |= writeFragments(otk_ps::kIconMaskBegin, std::size(otk_ps::kIconMaskBegin));
     long maskData = std::ftell(maskFile);
@@ -310,16 +298,17 @@ int OTKPSControl::printIconPS(OTKNode *node) {
   RGB colour;
   getPSRGBFromOTKNode(node, &colour.red, &colour.green, &colour.blue);
   colour = colour.orIfBlack(kWhite);
-  int result = writeLine(otk_ps::kIconCall, xleft, ybottom, colour.red, colour.green, colour.blue, kIconMaskFlag,
-                         psName(typeNameOf(node)).c_str());
+  int result = write(formatted(otk_ps::kIconCall, xleft, ybottom, colour.red, colour.green, colour.blue, kIconMaskFlag,
+                                   psName(typeNameOf(node)).c_str()));
   if (labeledNodes()) printNodePSLabel(node);
   return result;
 }
 
 int OTKPSControl::writeLabelLine(const char *name, long x, long y) {
   double size = nodeFontSizeWorld();
-  return writeRawLine(otk_ps::kLabelCall, psStringBody(name).c_str(), 0.0, 0.0, 0.0, x, y, size,
-                      size * kLabelWhiteSpacePerFontSize, kLabelBackground);
+  std::string line = formatted(otk_ps::kLabelCall, psStringBody(name).c_str(), 0.0, 0.0, 0.0, x, y, size,
+                               size * kLabelWhiteSpacePerFontSize, kLabelBackground);
+  return fastFileOutputRaw(pStream(), line.c_str());
 }
 
 int OTKPSControl::printNodePSLabel(KWNode *node) {
@@ -336,9 +325,9 @@ int OTKPSControl::printBusNodePS(OTKNode *node) {
   RGB line;
   getPSRGBFromOTKNode(node, &line.red, &line.green, &line.blue);
   RGB fill = line.orIfBlack(kWhite);
-  int result = writeLine(otk_ps::kBusCall, first.x(), first.y(), second.x(), second.y(), first.width(), kBlack.red,
+  int result = write(formatted(otk_ps::kBusCall, first.x(), first.y(), second.x(), second.y(), first.width(), kBlack.red,
                          kBlack.green, kBlack.blue, fill.red, fill.green, fill.blue, line.red, line.green, line.blue,
-                         kBusLineWidth);
+                                   kBusLineWidth));
   if (labeledNodes()) printBusNodePSLabel(node);
   return result;
 }
@@ -411,8 +400,9 @@ int OTKPSControl::printPageLabelPS(int row, int column) {
   double size = pageLabelFontSize();
   auto offset = static_cast<long>(size / 2.0 + size / 10.0);
   result |= writeFragments(otk_ps::kProductLineHead, std::size(otk_ps::kProductLineHead));
-  result |= writeLine(otk_ps::kProductLine, otk_ps::kProductName, otk_ps::kProductVersion, otk_ps::kLayoutLibraryName);
-  result |= writeLine(otk_ps::kProductLineOffset, offset);
+  result |= write(formatted(otk_ps::kProductLine, otk_ps::kProductName, otk_ps::kProductVersion,
+                            otk_ps::kLayoutLibraryName));
+  result |= write(formatted(otk_ps::kProductLineOffset, offset));
   return result | fastFileOutput(pStream(), otk_ps::kProductLineShow);
 }
 

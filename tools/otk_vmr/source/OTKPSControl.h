@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "kw/kwdlist.h"
 #include "kw/kwpscontrol.h"
@@ -93,9 +94,8 @@ class OTKPSControl : public KWPSControl {
   KW_SETTING(double, imageBorderInch, 0.0)
 
  private:
-  // A formatted line through fastFileOutput, or as it stands.
-  int writeLine(const char *format, ...) __attribute__((format(printf, 2, 3)));
-  int writeRawLine(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  // A text through fastFileOutput.
+  int write(const std::string &text);
   int writeFragments(const char *const *fragments, std::size_t count);
   // One label call line with the name centred at x above y.
   int writeLabelLine(const char *name, long x, long y);
