@@ -29,10 +29,11 @@ inline bool seed_bench_view(int elements) {
     std::string name = (is_bus ? "bus" : "dev") + std::to_string(i);
     ok = otkdb_init_buffer(name.c_str(), is_bus ? "bus.IPX_ethernet" : "component.IPX_Router", buf) &&
          otkdb_add_to_view(buf, kBenchView, 0, 0, -1, 0, 0);
-    if (is_bus) bus = name;
-    else ok = ok && otkdb_add_connection(buf, bus.c_str());
+    if (is_bus)
+      bus = name;
+    else
+      ok = ok && otkdb_add_connection(buf, bus.c_str());
     ok = ok && otkdb_add(buf);
   }
   return otkdb_unlock() && ok;
 }
-

@@ -33,8 +33,8 @@ void write_script(const std::string &path, const std::string &body) {
 
 // Renders a PostScript or EPS file with Ghostscript; the pages it drew.
 int pages_rendered(const std::string &path, bool eps) {
-  std::vector<std::string> args{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pngmono", "-r20",
-                                "-sOutputFile=" + path + ".%d.png"};
+  std::vector<std::string> args{
+      "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pngmono", "-r20", "-sOutputFile=" + path + ".%d.png"};
   if (eps) args.push_back("-dEPSCrop");
   args.push_back(path);
   program_run::Result gs = program_run::run(kGhostscript, args, fs::path(path).parent_path().string());
@@ -66,8 +66,7 @@ const std::vector<CheckCase> kChecks = {
      "You must specify a filename to print.", "Print failed."},
     {"no previewer command", [](auto &w) { type(w, &Objects::printPreviewCommand, ""); },
      "You must specify a previewer command.", "Print failed."},
-    {"paper width less borders below 1.00",
-     [](auto &w) { type(w, &Objects::printPaperBorderInch, "3.8"); },
+    {"paper width less borders below 1.00", [](auto &w) { type(w, &Objects::printPaperBorderInch, "3.8"); },
      "Invalid width/border values. The width\nminus two times the border must be larger\nthan 1.00 inches.",
      "Validation failed."},
     {"paper height less borders below 1.00",
@@ -142,10 +141,10 @@ TEST_F(PrintWindowTest, SettingsAreSavedAndReadBackByTheNextWindow) {
   EXPECT_EQ(settings().colorVMR(), 1);
 
   std::string saved = read(settings_file());
-  for (const char *line : {"// printDestination\nPREVIEW\n", "// printerName\nlaser 2\n", "// printerCopies\n3\n",
-                           "// fileDirectory\n~/prints\n", "// fileName\n$VIEW.eps\n",
-                           "// previewCommand\ngv -scale 2\n", "// paperHeightInch\n17.260000\n",
-                           "// EPSScaleTo\nWIDTH\n", "// showIcons\nFALSE\n", "// colorPrint\nTRUE\n"})
+  for (const char *line :
+       {"// printDestination\nPREVIEW\n", "// printerName\nlaser 2\n", "// printerCopies\n3\n",
+        "// fileDirectory\n~/prints\n", "// fileName\n$VIEW.eps\n", "// previewCommand\ngv -scale 2\n",
+        "// paperHeightInch\n17.260000\n", "// EPSScaleTo\nWIDTH\n", "// showIcons\nFALSE\n", "// colorPrint\nTRUE\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line;
 
   window_.reset();
@@ -205,9 +204,9 @@ TEST_F(PrintWindowTest, AnExistingOutputFileIsKeptUnlessTheUserSaysToOverwriteIt
   EXPECT_EQ(window_->footer(), "Print cancelled.");
   EXPECT_EQ(read(path), "precious");
   ASSERT_EQ(notices.shown().size(), 1u);
-  EXPECT_EQ(notices.shown()[0], recorded_text("Vimmar:\n\nOutput file '" + path +
-                                              "' exists.\n\nDo you want to overwrite it?") +
-                                    "\tYes\tNo");
+  EXPECT_EQ(
+      notices.shown()[0],
+      recorded_text("Vimmar:\n\nOutput file '" + path + "' exists.\n\nDo you want to overwrite it?") + "\tYes\tNo");
 
   // "Yes" and then "Cancel" to the many pages question still leaves it as it was.
   window_->type(controls().printPageColumns, "51");
@@ -274,9 +273,10 @@ TEST_F(PrintWindowTest, ThePrinterCommandGetsItsArgumentsAsWords) {
   std::string bin = environment_.home() + "/bin";
   fs::create_directory(bin);
   // The "printer" records its arguments one a line and the file it was given.
-  write_script(bin + "/lp", "printf '%s\\n' \"$@\" > \"$LP_RECORD\"\n"
-                            "for a in \"$@\"; do last=$a; done; cp \"$last\" \"$LP_RECORD.ps\"\n"
-                            "exit ${LP_STATUS:-0}\n");
+  write_script(bin + "/lp",
+               "printf '%s\\n' \"$@\" > \"$LP_RECORD\"\n"
+               "for a in \"$@\"; do last=$a; done; cp \"$last\" \"$LP_RECORD.ps\"\n"
+               "exit ${LP_STATUS:-0}\n");
   std::string record = environment_.home() + "/lp.args";
   setenv("LP_RECORD", record.c_str(), 1);
   std::string path = std::string(std::getenv("PATH"));
@@ -288,8 +288,7 @@ TEST_F(PrintWindowTest, ThePrinterCommandGetsItsArgumentsAsWords) {
     std::string arguments;
     std::string footer;
   } cases[] = {
-      {"", "2", "-Tpostscript\n-n\n2\n" + temporary_name("Net-1") + "\n",
-       "Print completed to '<default>', 1 page(s)."},
+      {"", "2", "-Tpostscript\n-n\n2\n" + temporary_name("Net-1") + "\n", "Print completed to '<default>', 1 page(s)."},
       {"lp0; touch pwned", "0", "-Tpostscript\n-d\nlp0; touch pwned\n-n\n0\n" + temporary_name("Net-1") + "\n",
        "Print completed to 'lp0; touch pwned', 1 page(s)."},
   };
@@ -318,9 +317,10 @@ TEST_F(PrintWindowTest, ThePreviewerStartsInTheBackgroundWithAFreshFileEachTime)
   // It waits until the test lets it go: a previewer run in the foreground would
   // still be waiting when the button's work returns, and would say so.
   std::string gate = environment_.home() + "/gate";
-  write_script(previewer, "i=0; while [ ! -e \"$PREVIEW_GATE\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
-                          "[ -e \"$PREVIEW_GATE\" ] || echo 'never let go'\n"
-                          "printf '%s\\n' \"$@\" > \"$PREVIEW_RECORD.$$\"\n");
+  write_script(previewer,
+               "i=0; while [ ! -e \"$PREVIEW_GATE\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+               "[ -e \"$PREVIEW_GATE\" ] || echo 'never let go'\n"
+               "printf '%s\\n' \"$@\" > \"$PREVIEW_RECORD.$$\"\n");
   setenv("PREVIEW_GATE", gate.c_str(), 1);
   std::string record = environment_.home() + "/preview";
   setenv("PREVIEW_RECORD", record.c_str(), 1);
@@ -329,8 +329,9 @@ TEST_F(PrintWindowTest, ThePreviewerStartsInTheBackgroundWithAFreshFileEachTime)
   const struct {
     std::string command;
     std::string arguments;
-  } cases[] = {{previewer, temporary_name("Net-1", "0") + "\n"},
-               {previewer + " -title \"$VIEW\" -- \"$FILE\"", "-title\nNet-1\n--\n" + temporary_name("Net-1", "1") + "\n"}};
+  } cases[] = {
+      {previewer, temporary_name("Net-1", "0") + "\n"},
+      {previewer + " -title \"$VIEW\" -- \"$FILE\"", "-title\nNet-1\n--\n" + temporary_name("Net-1", "1") + "\n"}};
   for (const auto &each : cases) {
     SCOPED_TRACE(each.command);
     for (const auto &entry : fs::directory_iterator(environment_.home()))
@@ -362,9 +363,21 @@ TEST_F(PrintWindowTest, ViewsThatCannotBePrintedSayWhy) {
     std::string notice;
     std::string footer;
   } cases[] = {
-      {"Bare", {}, "The elements in this view have not been \npositioned and cannot be printed.\nUse the \"Layout...\" option on the \"Tools\" \nmenu to position the devices.\tOk", "Print failed."},
-      {"Half", {"No"}, "Some of the elements in this view have\nnot been positioned and cannot be printed.\nUse the \"Layout...\" option on the \"Tools\" \nmenu to position the devices.\n\nDo you want to continue and process \nonly the positioned elements?\tYes\tNo", "Print failed."},
-      {"Half", {"Yes"}, "Some of the elements in this view have\nnot been positioned", "Number of pages: 1 column(s) by 1 row(s)."},
+      {"Bare",
+       {},
+       "The elements in this view have not been \npositioned and cannot be printed.\nUse the \"Layout...\" option on "
+       "the \"Tools\" \nmenu to position the devices.\tOk",
+       "Print failed."},
+      {"Half",
+       {"No"},
+       "Some of the elements in this view have\nnot been positioned and cannot be printed.\nUse the \"Layout...\" "
+       "option on the \"Tools\" \nmenu to position the devices.\n\nDo you want to continue and process \nonly the "
+       "positioned elements?\tYes\tNo",
+       "Print failed."},
+      {"Half",
+       {"Yes"},
+       "Some of the elements in this view have\nnot been positioned",
+       "Number of pages: 1 column(s) by 1 row(s)."},
       {"Empty", {}, "", "No elements in view."},
   };
   for (const auto &each : cases) {

@@ -20,7 +20,7 @@ struct LabelRow {
   std::vector<std::string> choices;
 };
 
-#define ITEM(member) #member, [](Objects &o) -> trellik::Item * { return o.member; }
+#define ITEM(member) #member, [](Objects & o) -> trellik::Item * { return o.member; }
 
 const std::vector<LabelRow> kLabels = {
     {ITEM(printDestination), "Destination:", {"Printer", "File", "Previewer"}},
@@ -130,12 +130,11 @@ TEST_F(PrintWindowTest, TheFormShowsTheDefaultSettingsAndTheStartMessageClearsTh
   const struct {
     trellik::Choice *choice;
     int value;
-  } choices[] = {{controls().printDestination, 0}, {controls().printFormat, 0},
-                 {controls().printPSScaleBy, 0},   {controls().printEPSScaleTo, 3},
-                 {controls().printOrientation, 0}, {controls().printMonoOutput, 1},
-                 {controls().printShowIcons, 1},   {controls().printShowElementNames, 1},
-                 {controls().printShowPageLabels, 1}, {controls().printShowBorder, 0},
-                 {controls().printShowPageNumbers, 1}, {controls().printShowCropMarks, 0}};
+  } choices[] = {
+      {controls().printDestination, 0}, {controls().printFormat, 0},           {controls().printPSScaleBy, 0},
+      {controls().printEPSScaleTo, 3},  {controls().printOrientation, 0},      {controls().printMonoOutput, 1},
+      {controls().printShowIcons, 1},   {controls().printShowElementNames, 1}, {controls().printShowPageLabels, 1},
+      {controls().printShowBorder, 0},  {controls().printShowPageNumbers, 1},  {controls().printShowCropMarks, 0}};
   for (const auto &expected : choices) EXPECT_EQ(expected.choice->value(), expected.value) << expected.choice->label();
   EXPECT_EQ(window_->footer(), " ");
   EXPECT_FALSE(controls().controls2->shown());
@@ -153,13 +152,20 @@ struct ShownRow {
 #define C(member) [](Objects &o) -> trellik::Object * { return o.member; }
 
 const std::vector<ShownRow> kShownRows = {
-    {"printer", [](auto &w) { w.choose(w.controls().printDestination, 0); },
-     {C(printPrinterName), C(printPrinterCopies)}, {C(printPreviewCommand), C(printFileDirectory), C(printFileFileName)}},
-    {"file", [](auto &w) { w.choose(w.controls().printDestination, 1); },
-     {C(printFileDirectory), C(printFileFileName)}, {C(printPreviewCommand), C(printPrinterName), C(printPrinterCopies)}},
-    {"previewer", [](auto &w) { w.choose(w.controls().printDestination, 2); },
-     {C(printPreviewCommand)}, {C(printPrinterName), C(printPrinterCopies), C(printFileDirectory), C(printFileFileName)}},
-    {"PS by pages", [](auto &w) { w.choose(w.controls().printFormat, 0); },
+    {"printer",
+     [](auto &w) { w.choose(w.controls().printDestination, 0); },
+     {C(printPrinterName), C(printPrinterCopies)},
+     {C(printPreviewCommand), C(printFileDirectory), C(printFileFileName)}},
+    {"file",
+     [](auto &w) { w.choose(w.controls().printDestination, 1); },
+     {C(printFileDirectory), C(printFileFileName)},
+     {C(printPreviewCommand), C(printPrinterName), C(printPrinterCopies)}},
+    {"previewer",
+     [](auto &w) { w.choose(w.controls().printDestination, 2); },
+     {C(printPreviewCommand)},
+     {C(printPrinterName), C(printPrinterCopies), C(printFileDirectory), C(printFileFileName)}},
+    {"PS by pages",
+     [](auto &w) { w.choose(w.controls().printFormat, 0); },
      {C(printPaperWidthInch), C(printPaperHeightInch), C(printPaperBorderInch), C(printPSScaleBy), C(printPageColumns),
       C(printPageRows)},
      {C(printImageWidthInch), C(printImageHeightInch), C(printImageBorderInch), C(printEPSScaleTo),
@@ -170,8 +176,10 @@ const std::vector<ShownRow> kShownRows = {
        w.choose(w.controls().printFormat, 1);
        w.choose(w.controls().printFormat, 0);
      },
-     {C(printPSScaleFactor), C(printPercentmessage), C(printCalcPages)}, {C(printPageColumns), C(printPageRows)}},
-    {"EPS", [](auto &w) { w.choose(w.controls().printFormat, 1); },
+     {C(printPSScaleFactor), C(printPercentmessage), C(printCalcPages)},
+     {C(printPageColumns), C(printPageRows)}},
+    {"EPS",
+     [](auto &w) { w.choose(w.controls().printFormat, 1); },
      {C(printImageWidthInch), C(printImageHeightInch), C(printImageBorderInch), C(printEPSScaleTo),
       C(printCalcImageSize)},
      {C(printPaperWidthInch), C(printPaperHeightInch), C(printPaperBorderInch), C(printPSScaleBy),

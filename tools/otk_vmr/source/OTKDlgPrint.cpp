@@ -27,8 +27,10 @@ constexpr std::size_t kStatusBytes = 256;
 // Shows or hides each control.
 void show(std::initializer_list<trellik::Object *> controls, bool shown) {
   for (trellik::Object *control : controls) {
-    if (shown) control->show();
-    else control->hide();
+    if (shown)
+      control->show();
+    else
+      control->hide();
   }
 }
 
@@ -222,11 +224,11 @@ void OTKDlgPrint::expandDialog(int state) {
   if (!o) return;
   bool expanded = state == 1;
   o->printExpand->set_active(!expanded);
-  activate({o->printShowIcons, o->printShowElementNames, o->printNodeFontName, o->printNodeFontSize,
-            o->printShowPageLabels, o->printPageLabelFontName, o->printPageLabelFontSize, o->printShowBorder,
-            o->printShowPageNumbers, o->printPageNumFontName, o->printPageNumFontSize, o->printShowCropMarks,
-            o->printCollapse},
-           expanded);
+  activate(
+      {o->printShowIcons, o->printShowElementNames, o->printNodeFontName, o->printNodeFontSize, o->printShowPageLabels,
+       o->printPageLabelFontName, o->printPageLabelFontSize, o->printShowBorder, o->printShowPageNumbers,
+       o->printPageNumFontName, o->printPageNumFontSize, o->printShowCropMarks, o->printCollapse},
+      expanded);
   if (!expanded) {
     o->controls2->hide();
     o->fit_panels_and_frame();

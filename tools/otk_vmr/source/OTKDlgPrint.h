@@ -18,7 +18,7 @@ struct VmrNotice;
 namespace trellik {
 class Event;
 class TextField;
-}
+}  // namespace trellik
 
 class OTKDlgPrint : public KWObject {
  public:

@@ -38,7 +38,8 @@ constexpr double kMaxBorder = 5.0;
 constexpr double kMinPaperSide = 1.0;
 constexpr double kMinImageSide = 0.5;
 constexpr SizeRow kPaperRows[] = {
-    {&Objects::printPaperWidthInch, &OTKPSControl::paperWidthInch, &OTKPSControl::paperWidthInch, kMinPaperSide, kMaxSide},
+    {&Objects::printPaperWidthInch, &OTKPSControl::paperWidthInch, &OTKPSControl::paperWidthInch, kMinPaperSide,
+     kMaxSide},
     {&Objects::printPaperHeightInch, &OTKPSControl::paperHeightInch, &OTKPSControl::paperHeightInch, kMinPaperSide,
      kMaxSide},
     {&Objects::printPaperBorderInch, &OTKPSControl::paperBorderInch, &OTKPSControl::paperBorderInch, 0.0, kMaxBorder},
@@ -181,8 +182,7 @@ int OTKDlgPrint::writeFormSettings(otkdlgprint_window1_objects *o, OTKPSControl 
   return kVmrOk;
 }
 
-int OTKDlgPrint::takeRequiredText(trellik::TextField *field, const VmrNotice &notice, const char *text,
-                                  KWText *store) {
+int OTKDlgPrint::takeRequiredText(trellik::TextField *field, const VmrNotice &notice, const char *text, KWText *store) {
   std::string value = field->value();
   if (value.empty()) {
     show_notice(progressWindow_, notice, vmr_message(text), nullptr);
@@ -200,9 +200,9 @@ int OTKDlgPrint::writeSizeSettings(otkdlgprint_window1_objects *o, OTKPSControl 
   for (int i = 0; i < 3; ++i) {
     const SizeRow &row = rows[i];
     double value = 0.0;
-    int checked_value = pOTKMain_->validateFloatField(handle(o->controls1), handle(o->*row.field), row.minimum,
-                                                      row.maximum, progressWindow_, (settings.*row.get)(), nullptr,
-                                                      &value);
+    int checked_value =
+        pOTKMain_->validateFloatField(handle(o->controls1), handle(o->*row.field), row.minimum, row.maximum,
+                                      progressWindow_, (settings.*row.get)(), nullptr, &value);
     if (checked_value != kVmrOk) return checked_value;
     (settings.*row.set)(value);
   }
@@ -245,9 +245,9 @@ int OTKDlgPrint::writeDisplaySettings(otkdlgprint_window1_objects *o, OTKPSContr
     std::string name = (o->*row.name)->value();
     if (!name.empty()) (settings.*row.text)()->pString(name.c_str());
     double size = 0.0;
-    int checked_value = pOTKMain_->validateFloatField(handle(o->controls2), handle(o->*row.size), kMinFontSize,
-                                                      kMaxFontSize, progressWindow_, (settings.*row.get)(), nullptr,
-                                                      &size);
+    int checked_value =
+        pOTKMain_->validateFloatField(handle(o->controls2), handle(o->*row.size), kMinFontSize, kMaxFontSize,
+                                      progressWindow_, (settings.*row.get)(), nullptr, &size);
     if (checked_value != kVmrOk) return checked_value;
     (settings.*row.set)(size);
   }

@@ -105,9 +105,8 @@ int OTKDlgPrint::execPrint(OTKDigraph *graph, otkdlgprint_window1_objects *, int
     if (unpositioned > 0 && positioned == 0) {
       show_notice(progressWindow_, kVMRM505E, vmr_message(kNoticeNothingPositioned), nullptr);
       result = kVmrFailed;
-    } else if (unpositioned > 0 &&
-               show_notice(progressWindow_, kVMRM504W, vmr_message(kNoticeSomeNotPositioned), nullptr) !=
-                   kNoticeFirstButton) {
+    } else if (unpositioned > 0 && show_notice(progressWindow_, kVMRM504W, vmr_message(kNoticeSomeNotPositioned),
+                                               nullptr) != kNoticeFirstButton) {
       result = kVmrFailed;
     }
     if (result == kVmrFailed) displayStatus(vmr_message(kFooterPrintFailed), 1);
@@ -126,9 +125,12 @@ int OTKDlgPrint::execPrint(OTKDigraph *graph, otkdlgprint_window1_objects *, int
     }
   }
   if (result == kVmrOk && !calculateOnly) {
-    if (settings->printDest() == kPrintToPrinter) result = execPrintToPrinter(graph);
-    else if (settings->printDest() == kPrintToFile) result = execPrintToFile(graph, &outputPath_);
-    else result = execPrintToPreview(graph);
+    if (settings->printDest() == kPrintToPrinter)
+      result = execPrintToPrinter(graph);
+    else if (settings->printDest() == kPrintToFile)
+      result = execPrintToFile(graph, &outputPath_);
+    else
+      result = execPrintToPreview(graph);
   }
   graph->emptyTopology();
   return result;

@@ -62,13 +62,14 @@ trellik::ExclusiveChoice *exclusive(trellik::Panel &panel, int x, int y, const c
                                     std::initializer_list<const char *> choices, trellik::ChoiceNotify notify,
                                     int rows = 1, bool hidden = false) {
   return trellik::ExclusiveChoice::create(
-      panel, {.item = place(x, y, label, hidden), .choices = labels(choices), .rows = rows, .notify = std::move(notify)});
+      panel,
+      {.item = place(x, y, label, hidden), .choices = labels(choices), .rows = rows, .notify = std::move(notify)});
 }
 
 trellik::CheckBoxes *check_box(trellik::Panel &panel, int x, int y, const char *text,
                                trellik::ChoiceNotify notify = {}) {
-  return trellik::CheckBoxes::create(panel, {.item = place(x, y, nullptr), .choices = labels({text}),
-                                             .notify = std::move(notify)});
+  return trellik::CheckBoxes::create(
+      panel, {.item = place(x, y, nullptr), .choices = labels({text}), .notify = std::move(notify)});
 }
 
 trellik::Button *button(trellik::Panel &panel, int x, int y, const char *label, trellik::ButtonNotify notify,
@@ -92,8 +93,9 @@ Group *place_group(trellik::Panel &panel, std::vector<Placeable *> members) {
 Group *row_group(trellik::Panel &panel, std::vector<Placeable *> members, int spacing, GroupAlign align) {
   const int x = members.front()->x();
   const int y = members.front()->y();
-  return Group::create(panel, {.layout = GroupLayout::row, .members = std::move(members), .x = x, .y = y,
-                               .spacing = spacing, .align = align});
+  return Group::create(
+      panel,
+      {.layout = GroupLayout::row, .members = std::move(members), .x = x, .y = y, .spacing = spacing, .align = align});
 }
 
 }  // namespace
@@ -215,7 +217,8 @@ trellik::Frame *otkdlgprint_window1_objects::window1_create(trellik::Frame *owne
 }
 
 trellik::Panel *otkdlgprint_window1_objects::controls1_create(trellik::Frame *owner) {
-  trellik::Panel *panel = trellik::Panel::create(*owner, {.x = 0, .y = 0, .width = kWindowWidth, .height = kWindowHeight, .border = true});
+  trellik::Panel *panel =
+      trellik::Panel::create(*owner, {.x = 0, .y = 0, .width = kWindowWidth, .height = kWindowHeight, .border = true});
   panel->set_event_interposer(otkdlgprint_window1_controls1_event_callback);
   return keep(panel, this);
 }
@@ -255,9 +258,9 @@ trellik::Group *otkdlgprint_window1_objects::group9_create(trellik::Panel *owner
 }
 
 trellik::ExclusiveChoice *otkdlgprint_window1_objects::printFormat_create(trellik::Panel *owner) {
-  return keep(exclusive(*owner, 8, 85, "PostScript Format:", {"PS", "EPS"},
-                        otkdlgprint_window1_printFormat_notify_callback),
-              this);
+  return keep(
+      exclusive(*owner, 8, 85, "PostScript Format:", {"PS", "EPS"}, otkdlgprint_window1_printFormat_notify_callback),
+      this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group7_create(trellik::Panel *owner) {
@@ -331,9 +334,9 @@ trellik::ExclusiveChoice *otkdlgprint_window1_objects::printEPSScaleTo_create(tr
 }
 
 trellik::ExclusiveChoice *otkdlgprint_window1_objects::printPSScaleBy_create(trellik::Panel *owner) {
-  return keep(exclusive(*owner, 71, 185, "Scale By:", {"Pages", "Percent"},
-                        otkdlgprint_window1_printPSScaleBy_notify_callback),
-              this);
+  return keep(
+      exclusive(*owner, 71, 185, "Scale By:", {"Pages", "Percent"}, otkdlgprint_window1_printPSScaleBy_notify_callback),
+      this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group8_create(trellik::Panel *owner) {
@@ -438,13 +441,12 @@ trellik::Group *otkdlgprint_window1_objects::group23_create(trellik::Panel *owne
 }
 
 trellik::Panel *otkdlgprint_window1_objects::controls2_create(trellik::Frame *owner) {
-  return keep(trellik::Panel::create(
-                  *owner, {.x = controls1->x() + controls1->width() + kPanelGap,
-                             .y = 0,
-                             .width = kWindowWidth,
-                             .height = kWindowHeight,
-                             .border = true,
-                             .hidden = true}),
+  return keep(trellik::Panel::create(*owner, {.x = controls1->x() + controls1->width() + kPanelGap,
+                                              .y = 0,
+                                              .width = kWindowWidth,
+                                              .height = kWindowHeight,
+                                              .border = true,
+                                              .hidden = true}),
               this);
 }
 
@@ -453,8 +455,8 @@ trellik::CheckBoxes *otkdlgprint_window1_objects::printShowIcons_create(trellik:
 }
 
 trellik::CheckBoxes *otkdlgprint_window1_objects::printShowElementNames_create(trellik::Panel *owner) {
-  return keep(check_box(*owner, 16, 47, "Show element names", otkdlgprint_window1_printShowElementNames_notify_callback),
-              this);
+  return keep(
+      check_box(*owner, 16, 47, "Show element names", otkdlgprint_window1_printShowElementNames_notify_callback), this);
 }
 
 trellik::TextField *otkdlgprint_window1_objects::printNodeFontName_create(trellik::Panel *owner) {
@@ -512,13 +514,14 @@ trellik::CheckBoxes *otkdlgprint_window1_objects::printShowCropMarks_create(trel
 }
 
 trellik::Group *otkdlgprint_window1_objects::group15_create(trellik::Panel *owner) {
-  return Group::create(*owner, {.layout = GroupLayout::column,
-                                .members = {printShowIcons, printShowElementNames, group10, printShowPageLabels, group11,
-                                            printShowBorder, printShowPageNumbers, group17, printShowCropMarks},
-                                .spacing = 8,
-                                .align = GroupAlign::left_edges,
-                                .anchored = true,
-                                .anchor = {.dx = 16, .dy = 16}});
+  return Group::create(*owner,
+                       {.layout = GroupLayout::column,
+                        .members = {printShowIcons, printShowElementNames, group10, printShowPageLabels, group11,
+                                    printShowBorder, printShowPageNumbers, group17, printShowCropMarks},
+                        .spacing = 8,
+                        .align = GroupAlign::left_edges,
+                        .anchored = true,
+                        .anchor = {.dx = 16, .dy = 16}});
 }
 
 trellik::Button *otkdlgprint_window1_objects::printCollapse_create(trellik::Panel *owner) {
