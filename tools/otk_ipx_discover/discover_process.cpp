@@ -45,9 +45,11 @@ void close_pipe(int (&ends)[2]) {
   }
 }
 
+// Only the discovery process, a fork, shares the pipes: a program that a
+// process of ours executes must not hold an end open.
 bool make_pipes() {
-  if (::pipe(global.consolePipe) == 0) {
-    if (::pipe(global.serverPipe) == 0) return true;
+  if (::pipe2(global.consolePipe, O_CLOEXEC) == 0) {
+    if (::pipe2(global.serverPipe, O_CLOEXEC) == 0) return true;
     global.serverPipe[0] = global.serverPipe[1] = kNoPipe;
     close_pipe(global.consolePipe);
   } else {

@@ -18,9 +18,10 @@ constexpr std::size_t kSuffixLength = 2;
 constexpr std::size_t kShortSuffixed = 6;
 constexpr std::size_t kLongSuffixed = 7;
 
-// The decimal digits at the start of the text, 0 when there are none; a
+// The decimal digits at the start of the text, -1 when there are none; a
 // number past the largest address part counts as that part plus one.
 long leadingNumber(const char *text) {
+  if (*text < '0' || *text > '9') return -1;
   long value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     value = value * 10 + (*text - '0');
@@ -94,7 +95,9 @@ int ip_address_check(const char *text) {
   const char *part = text;
   for (int i = 0; i < ipx::schedule::kAddressParts; ++i) {
     const long value = ipx::schedule::leadingNumber(part);
-    if (value < 1 || value > ipx::schedule::kLargestAddressPart) return 0;
+    // Only the first part must be above 0: 10.0.0.1 and 192.168.0.9 are agents' addresses.
+    const long smallest = i == 0 ? 1 : 0;
+    if (value < smallest || value > ipx::schedule::kLargestAddressPart) return 0;
     const char *dot = std::strchr(part, '.');
     if (i < ipx::schedule::kAddressParts - 1) {
       if (dot == nullptr) return 0;

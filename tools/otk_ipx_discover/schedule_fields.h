@@ -39,6 +39,7 @@ std::string withDaySuffix(const std::string &current, const std::string &suffix)
 
 }  // namespace ipx::schedule
 
-// 1 when the text is four decimal parts of 1 to 255 parted by exactly three
-// dots (each part read up to its first non-digit), else 0.
+// 1 when the text is four decimal parts parted by exactly three dots (each
+// part read up to its first non-digit), the first from 1 to 255, the others
+// from 0 to 255; else 0.
 int ip_address_check(const char *text);
