@@ -9,14 +9,9 @@ namespace {
 
 using Configuration = DiscoverWindows;
 
-template <std::size_t Width>
-std::string text_of(const char (&field)[Width]) {
-  return std::string(field, strnlen(field, Width));
-}
-
 const Server &record_named(const std::string &name) {
   for (const auto &record : list)
-    if (text_of(record->name) == name) return *record;
+    if (serverFieldText(record->name) == name) return *record;
   static const Server none{};
   ADD_FAILURE() << "no record " << name;
   return none;
@@ -106,12 +101,12 @@ TEST_F(Configuration, AddRefusesMissingFieldsBadAddressesAndDuplicates) {
 TEST_F(Configuration, EmptyScheduleStoresDefaultsThatSelectionShowsAsBlanksAndChangeKeeps) {
   add_agent("plain", "127.31.0.20", "pw");
   const Server &stored = record_named("plain");
-  EXPECT_EQ(text_of(stored.startDate), "1/1/1995");
-  EXPECT_EQ(text_of(stored.startTime), "12:00pm");
-  EXPECT_EQ(text_of(stored.period), "0:00");
-  EXPECT_EQ(text_of(stored.stopDate), "");
-  EXPECT_EQ(text_of(stored.stopTime), "");
-  EXPECT_EQ(text_of(stored.tag), "");
+  EXPECT_EQ(serverFieldText(stored.startDate), "1/1/1995");
+  EXPECT_EQ(serverFieldText(stored.startTime), "12:00pm");
+  EXPECT_EQ(serverFieldText(stored.period), "0:00");
+  EXPECT_EQ(serverFieldText(stored.stopDate), "");
+  EXPECT_EQ(serverFieldText(stored.stopTime), "");
+  EXPECT_EQ(serverFieldText(stored.tag), "");
   reset_callback(*controls().reset_button);
   // Selecting the row shows the record, defaults as single blanks.
   select_first_row();
@@ -125,9 +120,9 @@ TEST_F(Configuration, EmptyScheduleStoresDefaultsThatSelectionShowsAsBlanksAndCh
   EXPECT_FALSE(controls().start_date->active());
   click(*controls().change_button);
   EXPECT_TRUE(notices().empty());
-  EXPECT_EQ(text_of(record_named("plain").startDate), "1/1/1995");
-  EXPECT_EQ(text_of(record_named("plain").startTime), "12:00pm");
-  EXPECT_EQ(text_of(record_named("plain").period), "0:00");
+  EXPECT_EQ(serverFieldText(record_named("plain").startDate), "1/1/1995");
+  EXPECT_EQ(serverFieldText(record_named("plain").startTime), "12:00pm");
+  EXPECT_EQ(serverFieldText(record_named("plain").period), "0:00");
 }
 
 TEST_F(Configuration, MenusAndAmPmChoicesBuildTheTimesThatAddStores) {
@@ -152,10 +147,10 @@ TEST_F(Configuration, MenusAndAmPmChoicesBuildTheTimesThatAddStores) {
   controls().stop_date->set_value("2/1/96");
   add_agent("timed", "127.31.0.21", "pw");
   const Server &stored = record_named("timed");
-  EXPECT_EQ(text_of(stored.startDate), "1/31/96");
-  EXPECT_EQ(text_of(stored.startTime), "9:30am");
-  EXPECT_EQ(text_of(stored.stopTime), "12:30");
-  EXPECT_EQ(text_of(stored.period), "10:00");
+  EXPECT_EQ(serverFieldText(stored.startDate), "1/31/96");
+  EXPECT_EQ(serverFieldText(stored.startTime), "9:30am");
+  EXPECT_EQ(serverFieldText(stored.stopTime), "12:30");
+  EXPECT_EQ(serverFieldText(stored.period), "10:00");
   EXPECT_EQ(stored.dateFormat, 0);
   // A scheduled record, selected, sets the box and opens the schedule.
   reset_callback(*controls().reset_button);
@@ -173,7 +168,7 @@ TEST_F(Configuration, ChangeStoresInOrderAndMovesTheRecord) {
   add_agent("front", "127.31.0.30", "pw");
   controls().start_date->set_value("");
   add_agent("back", "127.31.0.31", "pw");
-  ASSERT_EQ(text_of(list.front()->name), "front");
+  ASSERT_EQ(serverFieldText(list.front()->name), "front");
   // Row 0 is "back": a mismatched confirmation stores the new name and
   // passwords, refuses the rest.
   controls().server_name->set_value("renamed");
@@ -184,9 +179,9 @@ TEST_F(Configuration, ChangeStoresInOrderAndMovesTheRecord) {
   EXPECT_EQ(notices(), std::vector<std::string>{"Invalid Password: "});
   EXPECT_EQ(controls().scroll_list->text(0), "renamed");
   const Server &renamed = record_named("renamed");
-  EXPECT_EQ(text_of(renamed.passwd), "new");
-  EXPECT_EQ(text_of(renamed.confirm), "other");
-  EXPECT_EQ(text_of(renamed.ip), "127.31.0.31");
+  EXPECT_EQ(serverFieldText(renamed.passwd), "new");
+  EXPECT_EQ(serverFieldText(renamed.confirm), "other");
+  EXPECT_EQ(serverFieldText(renamed.ip), "127.31.0.31");
   // A change onto another record's name is refused; a valid one moves the
   // record to the front when its start date is the front date.
   std::ofstream{record_};
@@ -197,8 +192,8 @@ TEST_F(Configuration, ChangeStoresInOrderAndMovesTheRecord) {
   controls().confirm_passwd->set_value("new");
   controls().start_date->set_value("1/1/95");
   click(*controls().change_button);
-  EXPECT_EQ(text_of(list.front()->name), "renamed");
-  EXPECT_EQ(text_of(list.front()->ip), "127.31.0.32");
+  EXPECT_EQ(serverFieldText(list.front()->name), "renamed");
+  EXPECT_EQ(serverFieldText(list.front()->ip), "127.31.0.32");
 }
 
 TEST_F(Configuration, RemoveOfTheLastRowMakesChangeAndRemoveInactiveAndEmptiesTheFields) {
@@ -206,7 +201,7 @@ TEST_F(Configuration, RemoveOfTheLastRowMakesChangeAndRemoveInactiveAndEmptiesTh
   add_agent("second", "127.31.0.41", "pw");
   click(*controls().remove_button);
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(text_of(list.front()->name), "first");
+  EXPECT_EQ(serverFieldText(list.front()->name), "first");
   EXPECT_TRUE(controls().remove_button->active());
   select_first_row();
   click(*controls().remove_button);

@@ -30,21 +30,16 @@ void notice(const char *message, const std::string *value = nullptr) {
                       ipx::text::kContinue, nullptr);
 }
 
-template <std::size_t Width>
-std::string text_of(const char (&field)[Width]) {
-  return std::string(field, strnlen(field, Width));
-}
-
 Server *find_record(const std::string &name) {
   for (auto &record : list)
-    if (text_of(record->name) == name) return record.get();
+    if (serverFieldText(record->name) == name) return record.get();
   return nullptr;
 }
 
 // Puts the record at the front of the server list when it starts on the
 // front date, at its end otherwise.
 void place_record(std::unique_ptr<Server> record) {
-  if (text_of(record->startDate) == schedule::kFrontStartDate)
+  if (serverFieldText(record->startDate) == schedule::kFrontStartDate)
     list.push_front(std::move(record));
   else
     list.push_back(std::move(record));
@@ -118,16 +113,16 @@ void show_record(Set &set, const Server &record, bool blank_defaults) {
   auto shown = [blank_defaults](const std::string &text, const char *fallback) {
     return blank_defaults && text == fallback ? std::string(schedule::kDefaultShown) : text;
   };
-  set.server_name->set_value(text_of(record.name));
-  set.nxis_passwd->set_value(text_of(record.passwd));
-  set.confirm_passwd->set_value(text_of(record.confirm));
-  set.ip_address->set_value(text_of(record.ip));
+  set.server_name->set_value(serverFieldText(record.name));
+  set.nxis_passwd->set_value(serverFieldText(record.passwd));
+  set.confirm_passwd->set_value(serverFieldText(record.confirm));
+  set.ip_address->set_value(serverFieldText(record.ip));
   set.format_choice->set_value(record.dateFormat);
-  set.start_date->set_value(shown(text_of(record.startDate), schedule::kDefaultStartDate));
-  set.stop_date->set_value(text_of(record.stopDate));
-  set.start_time->set_value(shown(text_of(record.startTime), schedule::kDefaultStartTime));
-  set.stop_time->set_value(text_of(record.stopTime));
-  set.period_time->set_value(shown(text_of(record.period), schedule::kOncePeriod));
+  set.start_date->set_value(shown(serverFieldText(record.startDate), schedule::kDefaultStartDate));
+  set.stop_date->set_value(serverFieldText(record.stopDate));
+  set.start_time->set_value(shown(serverFieldText(record.startTime), schedule::kDefaultStartTime));
+  set.stop_time->set_value(serverFieldText(record.stopTime));
+  set.period_time->set_value(shown(serverFieldText(record.period), schedule::kOncePeriod));
 }
 
 const Server *selected_record(const Set &set) {
@@ -197,7 +192,7 @@ void list_callback(trellik::ScrollList &scroll_list, trellik::ListOp, int) {
   const Server *record = selected_record(set);
   if (record == nullptr) return;
   show_record(set, *record, true);
-  const bool scheduled = text_of(record->startDate) != schedule::kDefaultStartDate;
+  const bool scheduled = serverFieldText(record->startDate) != schedule::kDefaultStartDate;
   set.schedule_discover->set_value(scheduled ? 1 : 0);
   set.set_schedule_active(scheduled);
 }
@@ -209,7 +204,7 @@ void add_callback(trellik::Button &button) {
   if (!ip_address_check(address.c_str())) return notice(ipx::text::kInvalidIpAddress, &address);
   auto record = std::make_unique<Server>();
   if (!record_from_fields(set, *record)) return;
-  const std::string name = text_of(record->name);
+  const std::string name = serverFieldText(record->name);
   if (find_record(name) != nullptr) return notice(ipx::text::kDuplicatedName, &name);
   set.scroll_list->insert(0, name);
   set_editing_active(set, true);
@@ -226,14 +221,14 @@ void change_callback(trellik::Button &button) {
   if (!agent_fields_filled(set)) return notice(ipx::text::kChangeNeedsFields);
   Server entered;
   if (!record_from_fields(set, entered)) return;
-  const std::string name = text_of(entered.name);
+  const std::string name = serverFieldText(entered.name);
   const Server *holder = find_record(name);
   if (holder != nullptr && holder != record) return notice(ipx::text::kDuplicatedName, &name);
   std::memcpy(record->name, entered.name, sizeof record->name);
   set.scroll_list->replace(row, name);
   std::memcpy(record->passwd, entered.passwd, sizeof record->passwd);
   std::memcpy(record->confirm, entered.confirm, sizeof record->confirm);
-  if (text_of(record->passwd) != text_of(record->confirm)) return notice(ipx::text::kInvalidPassword);
+  if (serverFieldText(record->passwd) != serverFieldText(record->confirm)) return notice(ipx::text::kInvalidPassword);
   if (!ip_address_check(entered.ip)) return notice(ipx::text::kInvalidIpAddress);
   std::memcpy(record->ip, entered.ip, sizeof record->ip);
   copy_schedule(*record, entered);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char *kApplicationClass = "OtkIpxDiscover";
 
-template <std::size_t Width>
-std::string text_of(const char (&field)[Width]) {
-  return std::string(field, strnlen(field, Width));
-}
-
 // The agent of "-n", "-i" and "-p" is not added yet: it waits in the form
 // for one press of "  Add ".
 void show_command_line_agent() {
@@ -31,10 +26,10 @@ void show_command_line_agent() {
   list.pop_front();
   discover_properties_objects &controls = Discover_properties.controls;
   Discover_properties.properties->show();
-  controls.server_name->set_value(text_of(record->name));
-  controls.ip_address->set_value(text_of(record->ip));
-  controls.nxis_passwd->set_value(text_of(record->passwd));
-  controls.confirm_passwd->set_value(text_of(record->confirm));
+  controls.server_name->set_value(serverFieldText(record->name));
+  controls.ip_address->set_value(serverFieldText(record->ip));
+  controls.nxis_passwd->set_value(serverFieldText(record->passwd));
+  controls.confirm_passwd->set_value(serverFieldText(record->confirm));
 }
 
 }  // namespace
