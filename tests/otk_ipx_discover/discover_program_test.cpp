@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,18 @@ pid_t child_of(pid_t parent) {
   return children.empty() ? 0 : static_cast<pid_t>(std::stoi(children));
 }
 
+// Ends the program and its discovery process when a case stops half-way.
+struct ProgramGuard {
+  pid_t pid;
+  ~ProgramGuard() {
+    if (pid <= 0) return;
+    if (pid_t discovery = child_of(pid); discovery > 0) ::kill(discovery, SIGKILL);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::remove(("/tmp/Discover" + std::to_string(pid) + ".log").c_str());
+  }
+};
+
 TEST(DiscoverProgram, CommandLineAgentIsAddedAndRunAndTerminateEndsBothProcesses) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
   DiscoveryScratch scratch;
@@ -72,6 +85,7 @@ TEST(DiscoverProgram, CommandLineAgentIsAddedAndRunAndTerminateEndsBothProcesses
     ::_exit(127);
   }
   ASSERT_GT(program, 0);
+  ProgramGuard guard{program};
   const std::string log = "/tmp/Discover" + std::to_string(program) + ".log";
   ASSERT_EQ(run("xdotool search --sync --onlyvisible --name '^IPX Discover Tool Configuration$' > /dev/null"), 0);
   ASSERT_EQ(run("xdotool search --sync --onlyvisible --name '^IPX Discover Tool$' > /dev/null"), 0);
@@ -94,6 +108,7 @@ TEST(DiscoverProgram, CommandLineAgentIsAddedAndRunAndTerminateEndsBothProcesses
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   int status = -1;
   ASSERT_EQ(::waitpid(program, &status, 0), program);
+  guard.pid = 0;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(wait_for([&] { return !running(discovery); })) << "the discovery process is killed";
