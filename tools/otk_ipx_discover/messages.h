@@ -169,7 +169,6 @@ inline constexpr const char *kInvalidTime = "Invalid Time: ";
 // An entry that does not fit its place in the agent record; the field's
 // label follows (never its text: it may be a password).
 inline constexpr const char *kEntryTooLong = "Entry too long (at most 19 characters): ";
-inline constexpr const char *kNoticeWithValue = "%s %s";
 
 // Process control: standard error (debug output) and the console.
 inline constexpr const char *kPipeFailed = "IPX Discover: pipe() failed\n";
