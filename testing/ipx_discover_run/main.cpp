@@ -66,5 +66,6 @@ int main(int argc, char **argv) {
   if (servers.empty()) return refuse("no agent given", "");
   global.consolePipe[1] = STDOUT_FILENO;
   ipx_discover_main(servers);
+  RunSchedulerLoop(geng);
   return 0;
 }

@@ -126,8 +126,10 @@ const std::string kUsage =
 TEST_P(ProgramRuns, ExitsWithItsStatus) {
   const ProgramCase &c = GetParam();
   const std::string errors = testing::TempDir() + "discover_stderr_" + std::to_string(getpid());
-  const std::string command = std::string("OTK_DATABASE_DIR=") + testing::TempDir() + " " OTK_BINARY_DIR
-                              "/tools/otk_ipx_discover/otk_ipx_discover " + c.arguments + " 2>" + errors;
+  // Without a display the program stops where its windows would open.
+  const std::string command = std::string("env -u DISPLAY OTK_DATABASE_DIR=") + testing::TempDir() +
+                              " " OTK_BINARY_DIR "/tools/otk_ipx_discover/otk_ipx_discover " + c.arguments + " 2>" +
+                              errors;
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), c.status);
@@ -136,16 +138,18 @@ TEST_P(ProgramRuns, ExitsWithItsStatus) {
   std::remove(errors.c_str());
 }
 
+const std::string kNoDisplay = "otk_ipx_discover: cannot open the display\n";
+
 const ProgramCase kProgramCases[] = {
-    {"no arguments", "", 0, ""},
-    {"debug level 2", "-d 2", 0, "Debugging turned on level 2\n"},
-    {"debug level 1 with a plus sign", "+d 1", 0, "Debugging turned on level 1\n"},
-    {"debug level 5", "-d 5", 0, ""},
+    {"no arguments", "", 1, kNoDisplay},
+    {"debug level 2", "-d 2", 1, "Debugging turned on level 2\n" + kNoDisplay},
+    {"debug level 1 with a plus sign", "+d 1", 1, "Debugging turned on level 1\n" + kNoDisplay},
+    {"debug level 5", "-d 5", 1, kNoDisplay},
     {"debug level a letter", "-d a", 1, kUsage},
     {"debug level missing", "-d", 1, kUsage},
     {"unknown option", "-q 1", 1, kUsage},
-    {"agent given", "-n srv1 -i 127.0.22.1 -p secret", 0, ""},
-    {"arguments after the password", "-p secret -q", 0, ""},
+    {"agent given", "-n srv1 -i 127.0.22.1 -p secret", 1, kNoDisplay},
+    {"arguments after the password", "-p secret -q", 1, kNoDisplay},
 };
 
 INSTANTIATE_TEST_SUITE_P(Usage, ProgramRuns, testing::ValuesIn(kProgramCases));

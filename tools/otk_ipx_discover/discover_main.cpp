@@ -16,5 +16,4 @@ void ipx_discover_main(std::vector<Server> servers) {
   geng = &engine;
   if (global.debugLevel != 0) std::fputs(ipx::text::kDebugDiscoverMain, stderr);
   for (const Server &server : servers) DoSchedulerRegistrations(geng, server);
-  RunSchedulerLoop(geng);
 }

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "common/catalog.h"
-#include "common/safe_file.h"
 #include "messages.h"
 
 GlobalVars global;
@@ -84,9 +83,9 @@ bool GlobalVars::init() {
   serverPipe[0] = serverPipe[1] = -1;
   consoleLimit = 500000;
   std::snprintf(logFileName, sizeof logFileName, ipx::text::kLogFileFormat, static_cast<int>(getpid()));
-  // The console pane reads this file; nobody writes it through its name.
-  otk::UniqueFd log = otk::create_predictable_file(logFileName, 0444);
-  if (log.valid()) return true;
+  // Read-only for everyone: only the console pane writes it, through this descriptor.
+  logFile = otk::create_predictable_file(logFileName, 0444);
+  if (logFile.valid()) return true;
   const int error = errno;
   std::fprintf(stderr, "%s: %s\n", dgettext(otk::kLabelsDomain, ipx::text::kCannotCreateLogfile),
                std::strerror(error));

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 
+#include "common/safe_file.h"
 #include "server.h"
 
 struct ColorComponent {
@@ -45,6 +46,9 @@ class GlobalVars {
   int serverPipe[2] = {-1, -1};
   int consoleLimit = 500000;
   char logFileName[500] = {};
+  // The console log file, open for writing; the console pane takes it over
+  // and copies what it shows into it.
+  otk::UniqueFd logFile;
 
   static ColorComponent color[40];
   static int color_count;

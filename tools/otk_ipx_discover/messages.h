@@ -120,4 +120,71 @@ inline constexpr const char *kTimeOfDayError = "gettimeofday error\n";
 inline constexpr const char *kDebugSetTimer = "\nsettimer\n";
 inline constexpr const char *kCannotErase = "\nIPX Discover  : Can't erase %s.\n";
 
+// Windows: start-up without a display.
+inline constexpr const char *kCannotOpenDisplay = "otk_ipx_discover: cannot open the display\n";
+
+// Windows: titles, labels and menu texts (looked up in the labels catalogue).
+inline constexpr const char *kMainTitle = "IPX Discover Tool";
+inline constexpr const char *kConsoleHeading = "IPX Discover Console Output";
+inline constexpr const char *kStartDiscover = "Start Discover";
+inline constexpr const char *kStopDiscover = "Stop Discover";
+inline constexpr const char *kConfigurationButton = "Configuration ...";
+inline constexpr const char *kConfigurationTitle = "IPX Discover Tool Configuration";
+inline constexpr const char *kAddConnections = "Add Object Connections:";
+inline constexpr const char *kYes = "Yes";
+inline constexpr const char *kNo = "No";
+inline constexpr const char *kAgentHeading = "Export Service Agent";
+inline constexpr const char *kAdd = "  Add ";
+inline constexpr const char *kChange = "Change";
+inline constexpr const char *kRemove = "Remove";
+inline constexpr const char *kServerName = "Server Name:";
+inline constexpr const char *kEnterPassword = "Enter Password:";
+inline constexpr const char *kConfirmPassword = "Confirm Password:";
+inline constexpr const char *kIpAddress = "IP Address:";
+inline constexpr const char *kScheduleDiscover = "   Schedule Discover:";
+inline constexpr const char *kDateFormat = "    Date Format:";
+inline constexpr const char *kMonthDayYear = "month/day/year";
+inline constexpr const char *kDayMonthYear = "day/month/year";
+inline constexpr const char *kStartDate = "Start Date:";
+inline constexpr const char *kStopDate = " Stop Date:";
+inline constexpr const char *kStartTime = "Start Time:";
+inline constexpr const char *kStopTime = " Stop Time:";
+inline constexpr const char *kPeriodTime = "Period Time:";
+inline constexpr const char *kAm = "am";
+inline constexpr const char *kPm = "pm";
+inline constexpr const char *kApply = "Apply";
+inline constexpr const char *kReset = "Reset";
+inline constexpr const char *kContinue = "Continue";
+
+// Windows: notices on the configuration window.
+inline constexpr const char *kNoAgents = "No netware export service agents to talk to !";
+inline constexpr const char *kAddNeedsFields = "Please add a server name, passwd, and ip address for the server!";
+inline constexpr const char *kChangeNeedsFields =
+    "Please add a server name, passwd, and ip address for a valid server !";
+inline constexpr const char *kInvalidIpAddress = "Invalid IP Address: ";
+inline constexpr const char *kDuplicatedName = "Duplicated Server Name: ";
+inline constexpr const char *kInvalidPassword = "Invalid Password: ";
+inline constexpr const char *kInvalidDate = "Invalid Date: ";
+inline constexpr const char *kInvalidTime = "Invalid Time: ";
+// An entry that does not fit its place in the agent record; the field's
+// label follows (never its text: it may be a password).
+inline constexpr const char *kEntryTooLong = "Entry too long (at most 19 characters): ";
+
+// Process control: standard error (debug output) and the console.
+inline constexpr const char *kPipeFailed = "IPX Discover: pipe() failed\n";
+inline constexpr const char *kForkFailed = "IPX Discover: fork() failed\n";
+inline constexpr const char *kDebugChildPid = "child pid = %d\n";
+inline constexpr const char *kDebugExitingChild = "\nExiting Child Discover Main\n";
+inline constexpr const char *kDataWriteError = "IPX_discover: data write error\n";
+inline constexpr const char *kChildReadFailed = "IPX_discover child: read failed \n";
+inline constexpr const char *kChildReadOk = "IPX_discover child: read successfully \n";
+inline constexpr const char *kChildReadFinish = "IPX_discover child: read data finish \n";
+inline constexpr const char *kDebugReaper = "discover_reaper\n";
+inline constexpr const char *kDebugSendingKill = "Sending SIGKILL to child %d\n";
+inline constexpr const char *kDebugKillChild = "kill child\n";
+inline constexpr const char *kKillErrorPrefix = "IPX Discover";
+inline constexpr const char *kDiscoverStopped = "\nIPX Discover Stopped.\n";
+inline constexpr const char *kDebugDestroy = "in destroy func\n";
+inline constexpr const char *kCannotUnlinkLog = "Cannot unlink logfile %s\n";
+
 }  // namespace ipx::text

@@ -27,12 +27,6 @@ constexpr int kMinutesPerHour = 60;
 
 bool debugging() { return global.debugLevel != 0; }
 
-// A record field as text: up to its NUL, never past its width.
-template <std::size_t Width>
-std::string field_text(const char (&field)[Width]) {
-  return std::string(field, strnlen(field, Width));
-}
-
 // Copies a text into a fixed field; the identity's fields are wider than
 // any field of the record it comes from.
 template <std::size_t Width>
@@ -122,14 +116,14 @@ void TimerFunc(int) {
 
 void DoSchedulerRegistrations(_SchedulerEngine *engine, const Server &server) {
   GeneralId gid;
-  copy_text(gid.name, field_text(server.name));
-  copy_text(gid.ip, field_text(server.ip));
-  copy_text(gid.passwd, field_text(server.passwd));
-  std::string start_time = field_text(server.startTime), start_date = field_text(server.startDate);
-  std::string stop_time = field_text(server.stopTime), stop_date = field_text(server.stopDate);
+  copy_text(gid.name, serverFieldText(server.name));
+  copy_text(gid.ip, serverFieldText(server.ip));
+  copy_text(gid.passwd, serverFieldText(server.passwd));
+  std::string start_time = serverFieldText(server.startTime), start_date = serverFieldText(server.startDate);
+  std::string stop_time = serverFieldText(server.stopTime), stop_date = serverFieldText(server.stopDate);
   if (!start_time.empty() && !start_date.empty()) {
     copy_text(gid.op, kLoadOperation);
-    RegisterWithScheduler(engine, start_time.c_str(), field_text(server.period).c_str(),
+    RegisterWithScheduler(engine, start_time.c_str(), serverFieldText(server.period).c_str(),
                           start_date.c_str(), gid, server.dateFormat, kStartJobFlag);
   }
   if (!stop_date.empty() && !stop_time.empty()) {

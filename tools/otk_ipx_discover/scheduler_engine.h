@@ -45,7 +45,8 @@ struct _SchedulerEngine {
 extern _SchedulerEngine *geng;
 
 // Registers every server's jobs on a new engine with the system services
-// and runs the jobs until none is left; the process then ends with status 0.
+// and returns; RunSchedulerLoop then runs the jobs until none is left, and
+// the process ends with status 0.
 void ipx_discover_main(std::vector<Server> servers);
 
 void DoSchedulerRegistrations(_SchedulerEngine *engine, const Server &server);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 struct Server {
   char name[20];
@@ -36,3 +38,9 @@ static_assert(offsetof(Server, tag) == 184);
 // Copies `text` into a record field of `width` bytes when it fits with its
 // NUL; a longer text is refused and the field is left as it was.
 bool copyServerField(char *field, std::size_t width, const char *text);
+
+// A record field as text: up to its NUL, never past its width.
+template <std::size_t Width>
+std::string serverFieldText(const char (&field)[Width]) {
+  return std::string(field, strnlen(field, Width));
+}
