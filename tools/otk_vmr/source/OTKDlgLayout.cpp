@@ -66,8 +66,10 @@ int OTKDlgLayout::execTailorDialog(int style, int *, char **) {
   trellik::Frame *frame = layoutFrame();
   frame->send_client_message(kCreateMessageType, kCreateMessageData);
   trellik::main_loop(*frame);
-  // The frame is gone with the loop.
+  // The frame and its pop-ups are gone with the loop: nothing may still lead to them.
   progressWindow(0);
+  Otkdlglayout_popup1 = otkdlglayout_popup1_objects();
+  Otkdlgabout_popup1_objects = otkdlgabout_popup1_objects();
   layPopup1Done();
   return result;
 }
