@@ -4,7 +4,10 @@
 // undos, the notices (answered from a script) and the controls that act at once.
 #include "xtest_driver.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,15 @@ using Positions = std::map<std::string, std::vector<int>>;
 const char *kConsoleTitle = "Ostrak Manager (tester): Net";
 
 otkdlglayout_popup1_objects &L() { return Otkdlglayout_popup1; }
+
+// Waits for what another process does: no event of ours may come to look again.
+bool poll_until(const std::function<bool()> &done, int tries = 300) {
+  for (int i = 0; i < tries; ++i) {
+    if (done()) return true;
+    xtest::settle();
+  }
+  return done();
+}
 
 // Every element's position in the view, read with the database library.
 Positions positions_in(const char *view) {
@@ -368,7 +380,7 @@ class RefusedUndo : public LayoutDialog, public ::testing::WithParamInterface<Re
   void waitUntilConsoleGone() {
     const OTKXWindow *frame = main_.pOTKConsole()->pOTKFrameWindow();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(xtest::wait_for([frame] { return !frame->exist(); }));
+    EXPECT_TRUE(poll_until([frame] { return !frame->exist(); }));
   }
 };
 
@@ -454,7 +466,7 @@ TEST_F(LayoutDialog, ApplyWithoutConsoleSavesTheSettingsOnly) {
   const Positions before = positions_in("Net");
   console_->close();
   const OTKXWindow *frame = main_.pOTKConsole()->pOTKFrameWindow();
-  ASSERT_TRUE(xtest::wait_for([frame] { return !frame->exist(); }));
+  ASSERT_TRUE(poll_until([frame] { return !frame->exist(); }));
   press(L().laySymmApply);
   EXPECT_EQ(L().popup1->left_footer(), "Unable to find OTK Console on desktop.");
   EXPECT_TRUE(settingsSaved());
@@ -622,6 +634,53 @@ TEST_F(LayoutDialog, ExecRunsUntilTheWindowIsClosed) {
     EXPECT_EQ(any_panel, c.result == kVmrOk);
     EXPECT_EQ(dialog_->pOTKDigraph(), nullptr) << "the graph goes with the window";
   }
+}
+
+// The top-level window whose title is title, or 0.
+Window window_titled(Display *display, const std::string &title) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char *name = nullptr;
+    if (XFetchName(display, children[i], &name) && name && title == name) found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// The window manager's close: the window is asked to delete itself.
+void ask_to_close(Display *display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+TEST_F(LayoutDialog, ProgramOpensTheWindowAndEndsWhenItIsClosed) {
+  std::vector<std::string> words{vmr_test::kOtkVmr, "-layout", "-Gd"};
+  std::vector<char *> argv;
+  for (std::string &word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  Window window = 0;
+  bool shown = poll_until([&] { return (window = window_titled(trellik::display(), "Vimmar(tester)")) != 0; });
+  if (shown) ask_to_close(trellik::display(), window);
+  int status = -1;
+  if (!shown) kill(pid, SIGTERM);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(settingsSaved()) << "nothing is saved without Apply";
 }
 
 }  // namespace

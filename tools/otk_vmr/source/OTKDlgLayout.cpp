@@ -64,6 +64,7 @@ int OTKDlgLayout::init(OTKMain *main, int argc, char **argv) {
 int OTKDlgLayout::execTailorDialog(int style, int *, char **) {
   int result = openTailorDialog(style);
   trellik::Frame *frame = layoutFrame();
+  if (!frame) return result;
   frame->send_client_message(kCreateMessageType, kCreateMessageData);
   trellik::main_loop(*frame);
   // The frame and its pop-ups are gone with the loop: nothing may still lead to them.
@@ -76,6 +77,10 @@ int OTKDlgLayout::execTailorDialog(int style, int *, char **) {
 
 int OTKDlgLayout::openTailorDialog(int style) {
   if (!pOTKDigraph_) return kVmrNoResource;
+  if (!trellik::has_display()) {
+    std::fprintf(stderr, vmr_message(kMsgNoDisplay), "Layout");
+    return kVmrNoResource;
+  }
   pOTKDlgLayoutGlobal = this;
   otkdlglayout_popup1_objects *objects = &Otkdlglayout_popup1;
   objects->objects_initialize(nullptr);
