@@ -109,23 +109,6 @@ int OTKDlgLayout::openTailorDialog(int style) {
   return showStylePanel(objects, style);
 }
 
-int OTKDlgLayout::showStylePanel(otkdlglayout_popup1_objects *objects, int style) {
-  trellik::Panel *chosen = nullptr;
-  switch (style) {
-    case KW_STYLE_HIERARCHICAL: chosen = objects->controls3; break;
-    case KW_STYLE_CIRCULAR: chosen = objects->controls2; break;
-    case KW_STYLE_SYMMETRIC: chosen = objects->controls4; break;
-    default: return kVmrBadArgument;
-  }
-  for (trellik::Panel *panel : {objects->controls2, objects->controls3, objects->controls4})
-    if (panel != chosen) panel->hide();
-  chosen->show();
-  if (style == KW_STYLE_HIERARCHICAL) otkdlglayout_popup1_layHierShow_notify_callback(objects);
-  if (style == KW_STYLE_CIRCULAR) otkdlglayout_popup1_layCircShow_notify_callback(objects);
-  if (style == KW_STYLE_SYMMETRIC) otkdlglayout_popup1_laySymmShow_notify_callback(objects);
-  return kVmrOk;
-}
-
 int OTKDlgLayout::layCircApply(otkdlglayout_popup1_objects *objects) { return apply(objects, KW_STYLE_CIRCULAR); }
 int OTKDlgLayout::layHierApply(otkdlglayout_popup1_objects *objects) { return apply(objects, KW_STYLE_HIERARCHICAL); }
 int OTKDlgLayout::laySymmApply(otkdlglayout_popup1_objects *objects) { return apply(objects, KW_STYLE_SYMMETRIC); }
@@ -359,17 +342,17 @@ std::string OTKDlgLayout::currentViewName() const {
 trellik::Frame *OTKDlgLayout::layoutFrame() const { return reinterpret_cast<trellik::Frame *>(progressWindow()); }
 
 int OTKDlgLayout::layCircClusterButton(otkdlglayout_popup1_objects *objects) {
-  if (checkConsoleFound() != kVmrOk) return kVmrFailed;
-  layButtonPress(objects);
-  int result = openClusterPopup(objects);
-  layButtonDone(objects);
-  return result;
+  return openPopup(objects, &OTKDlgLayout::openClusterPopup);
 }
 
 int OTKDlgLayout::layCircNetmaskButton(otkdlglayout_popup1_objects *objects) {
+  return openPopup(objects, &OTKDlgLayout::openMaskPopup);
+}
+
+int OTKDlgLayout::openPopup(otkdlglayout_popup1_objects *objects, PopupOpener open) {
   if (checkConsoleFound() != kVmrOk) return kVmrFailed;
   layButtonPress(objects);
-  int result = openMaskPopup(objects);
+  int result = (this->*open)(objects);
   layButtonDone(objects);
   return result;
 }
