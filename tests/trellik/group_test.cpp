@@ -9,6 +9,7 @@
 #include "trellik/button.h"
 #include "trellik/frame.h"
 #include "trellik/group.h"
+#include "trellik/message.h"
 #include "trellik/panel.h"
 #include "trellik/text_field.h"
 
@@ -141,6 +142,18 @@ TEST_F(Groups, ColumnOnLabelsLinesUpTheValuesAgainAfterALabelGrows) {
   EXPECT_EQ(value_x(address), value_x(group_id));
   EXPECT_GT(value_x(name), before);
   EXPECT_EQ(name->x(), column->x());
+}
+
+TEST_F(Groups, ColumnOnLabelsEndsAHeadingWhereTheLabelsEnd) {
+  trellik::TextField *name = field("A rather long label:");
+  trellik::Message *heading =
+      trellik::Message::create(*panel_, {.item = {.x = 5, .y = 5, .label = "Heading:"}, .style = trellik::TextStyle::bold});
+  trellik::TextField *short_one = field("Short:");
+  trellik::Group::create(*panel_, {.layout = GroupLayout::column, .members = {name, heading, short_one}, .x = 20,
+                                   .y = 20, .spacing = 8, .align = GroupAlign::labels});
+  EXPECT_EQ(heading->right(), name->x() + name->label_width());
+  EXPECT_EQ(short_one->x() + short_one->label_width(), name->x() + name->label_width());
+  EXPECT_GT(heading->x(), name->x());
 }
 
 TEST_F(Groups, RowMovesItsMembersOnWhenALabelGrows) {
