@@ -223,6 +223,7 @@ struct WriteCase {
   std::function<double(OTKDigraph &)> stored;
   double expected;
   const char *slope_shown;  // the minimum slope field after the write, or null
+  friend void PrintTo(const WriteCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class PanelWrite : public LayoutDialog, public ::testing::WithParamInterface<WriteCase> {};
@@ -350,6 +351,7 @@ struct RefusalCase {
   std::function<void(LayoutDialog &, ConsoleWindow &)> change;
   const char *notice;  // start of the notice text, or "" for none
   const char *footer;
+  friend void PrintTo(const RefusalCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class RefusedUndo : public LayoutDialog, public ::testing::WithParamInterface<RefusalCase> {
