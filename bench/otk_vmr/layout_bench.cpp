@@ -4,18 +4,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "OTKDigraph.h"
-#include "bench_view.h"
 #include "OTKMain.h"
+#include "bench_view.h"
 #include "vmr_results.h"
 
 namespace {
+
+using vmr_bench::Clock;
+using vmr_bench::kView;
+using vmr_bench::seconds_since;
 
 // The same graph handed to the layout library alone: nodes of the sizes the
 // run gave them, the same edges.
@@ -52,12 +55,9 @@ int main(int argc, char **argv) {
   if (sizes.empty()) sizes = {1000, 5000};
   std::printf("%-12s %8s %10s %10s %7s\n", "style", "elements", "run s", "library s", "ratio");
   for (int elements : sizes) {
-    char pattern[] = "/tmp/otk_vmr_bench.XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    setenv("OTK_DATABASE_DIR", pattern, 1);
-    setenv("HOME", pattern, 1);
-    if (!seed_bench_view(elements)) {
-      std::fprintf(stderr, "layout_bench: cannot seed the database in %s\n", pattern);
+    vmr_bench::BenchDatabase database(elements);
+    if (!database.ready()) {
+      std::fprintf(stderr, "layout_bench: cannot seed the database in %s\n", database.path().c_str());
       return 1;
     }
     OTKMain context;
@@ -65,19 +65,17 @@ int main(int argc, char **argv) {
     context.readDefaultFileNames();
     // The icons shipped with the tools give the devices their sizes.
     context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
-    context.pOTKConsole()->pCurrentOTKViewName()->pString(kBenchView);
+    context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
     for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_CIRCULAR, KW_STYLE_SYMMETRIC}) {
       std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, style, 0, 0, nullptr));
       Clock::time_point start = Clock::now();
-      int result = graph->execLayout(kLayoutNamedView, kBenchView, nullptr);
+      int result = graph->execLayout(kLayoutNamedView, kView, nullptr);
       double run = seconds_since(start);
       graph->readDB(0);
       double alone = library_alone(*graph, style);
       std::printf("%-12s %8d %10.3f %10.3f %7.2f%s\n", style_name(style), elements, run, alone, run / alone,
                   result == kVmrOk ? "" : "  (layout failed)");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
   }
   return 0;
 }

@@ -19,6 +19,10 @@
 
 namespace {
 
+using vmr_bench::Clock;
+using vmr_bench::kView;
+using vmr_bench::seconds_since;
+
 struct Run {
   const char *name;
   int format;  // 0 PostScript, 1 EPS
@@ -29,9 +33,9 @@ constexpr Run kRuns[] = {{"calculate pages", 0, true}, {"print PS", 0, false}, {
 
 // The view laid out once, so that every element is positioned.
 bool lay_out(OTKMain &context) {
-  context.pOTKConsole()->pCurrentOTKViewName()->pString(kBenchView);
+  context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
   std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 0, 0, nullptr));
-  return graph->execLayout(kLayoutNamedView, kBenchView, nullptr) < 2;
+  return graph->execLayout(kLayoutNamedView, kView, nullptr) < 2;
 }
 
 }  // namespace
@@ -47,17 +51,15 @@ int main(int argc, char **argv) {
   }
   trellik::set_batch(true);
   setenv("OTK_NAME", "bench", 1);
-  otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kBenchView});
+  otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
   std::printf("%-16s %8s %8s %10s %12s\n", "run", "elements", "pages", "seconds", "bytes");
   for (int elements : sizes) {
-    char pattern[] = "/tmp/otk_vmr_bench.XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    setenv("OTK_DATABASE_DIR", pattern, 1);
-    setenv("HOME", pattern, 1);
+    vmr_bench::BenchDatabase database(elements);
+    const char *pattern = database.path().c_str();
     OTKMain context;
     context.readOTKMainDefaults();
     context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
-    if (!seed_bench_view(elements) || !lay_out(context)) {
+    if (!database.ready() || !lay_out(context)) {
       std::fprintf(stderr, "print_bench: cannot make the view in %s\n", pattern);
       return 1;
     }
@@ -81,8 +83,6 @@ int main(int argc, char **argv) {
       std::printf("%-16s %8d %8d %10.3f %12lld\n", run.name, elements, writer->numberOfPages(), seconds,
                   missing ? 0LL : static_cast<long long>(bytes));
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
   }
   return 0;
 }

@@ -21,6 +21,9 @@ class Message : public Item {
   TextStyle style() const { return style_; }
   void set_picture(const IconImage &picture);
   bool has_picture() const { return pixmap_ != 0; }
+  // A text message is a label of its own: in a column aligned on the labels
+  // it ends where the other labels end.
+  int label_width() const override { return has_picture() ? 0 : width(); }
 
  private:
   Message(Panel &panel, const MessageOptions &options);

@@ -9,6 +9,7 @@
 #include "trellik/button.h"
 #include "trellik/frame.h"
 #include "trellik/group.h"
+#include "trellik/message.h"
 #include "trellik/panel.h"
 #include "trellik/text_field.h"
 
@@ -156,6 +157,18 @@ TEST_F(Groups, AColumnOnLabelsLinesUpAPlaceOfFieldsThatShareOneSpot) {
   EXPECT_EQ(value_x(copies), value_x(printer));
   EXPECT_EQ(value_x(file), value_x(printer));
   EXPECT_EQ(copies->y(), file->y());
+}
+
+TEST_F(Groups, ColumnOnLabelsEndsAHeadingWhereTheLabelsEnd) {
+  trellik::TextField *name = field("A rather long label:");
+  trellik::Message *heading =
+      trellik::Message::create(*panel_, {.item = {.x = 5, .y = 5, .label = "Heading:"}, .style = trellik::TextStyle::bold});
+  trellik::TextField *short_one = field("Short:");
+  trellik::Group::create(*panel_, {.layout = GroupLayout::column, .members = {name, heading, short_one}, .x = 20,
+                                   .y = 20, .spacing = 8, .align = GroupAlign::labels});
+  EXPECT_EQ(heading->right(), name->x() + name->label_width());
+  EXPECT_EQ(short_one->x() + short_one->label_width(), name->x() + name->label_width());
+  EXPECT_GT(heading->x(), name->x());
 }
 
 TEST_F(Groups, RowMovesItsMembersOnWhenALabelGrows) {

@@ -11,8 +11,10 @@
 
 #include "OTKDigraph.h"
 #include "OTKDlgPrint.h"
+#include "OTKDlgLayout.h"
 #include "OTKPSControl.h"
 #include "common/catalog.h"
+#include "control_set_key.h"
 #include "otkdb.h"
 #include "trellik/font.h"
 #include "trellik/icon_file.h"
@@ -77,8 +79,6 @@ const char *dialog_name(int startup) {
 
 }  // namespace
 
-trellik::Key INSTANCE = 0;
-
 const char *skipspace(const char *text) { return text + 1; }
 
 OTKMain::~OTKMain() { console_.emptyWinInfo(); }
@@ -142,6 +142,8 @@ int OTKMain::run(int argc, char **argv) {
     status = runBatch(toolkit_argc - 1, toolkit_argv.data() + 1);
   } else if (startupOpt() == kStartPrint) {
     status = runPrint(toolkit_argc - 1, toolkit_argv.data() + 1);
+  } else if (startupOpt() == kStartLayout) {
+    status = runLayoutDialog(toolkit_argc - 1, toolkit_argv.data() + 1);
   } else {
     // The three dialogs come with their own windows; until then they say so.
     std::fprintf(stderr, vmr_message(kMsgDialogNotYet), dialog_name(startupOpt()));
@@ -169,6 +171,13 @@ int OTKMain::runPrint(int argc, char **argv) {
   dialog.pOTKMain(this);
   if (dialog.init(this, argc, argv) != kVmrOk) return kExitNoResource;
   return dialog.execPrintDialog(&argc, argv);
+}
+
+int OTKMain::runLayoutDialog(int argc, char **argv) {
+  std::unique_ptr<OTKDlgLayout> dialog(new (std::nothrow) OTKDlgLayout);
+  if (!dialog) return kExitNoResource;
+  if (dialog->init(this, argc, argv) == kVmrNoResource) return kExitNoResource;
+  return dialog->execTailorDialog(dialog->pOTKDigraph()->layoutStyle(), &argc, argv);
 }
 
 int OTKMain::getPrimaryArgs(int argc, char **argv, int *restArgc, char ***restArgv) {

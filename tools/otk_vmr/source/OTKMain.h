@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "OTKConsole.h"
+#include "control_set_key.h"
 #include "kw/kwsetting.h"
 #include "kw/kwtext.h"
 #include "trellik/toolkit.h"
@@ -88,6 +89,7 @@ class OTKMain : public KWObject {
  private:
   int runBatch(int argc, char **argv);
   int runPrint(int argc, char **argv);
+  int runLayoutDialog(int argc, char **argv);
 
   KWText viewArg_;
   KWText homeDirectory_;
@@ -107,9 +109,6 @@ class OTKMain : public KWObject {
 };
 
 OTKMain *OTKMainCastDown(KWObject *object);
-
-// The toolkit key under which every control of a window keeps its control set.
-extern trellik::Key INSTANCE;
 
 // A layout option without its leading "-" or "/".
 const char *skipspace(const char *text);
