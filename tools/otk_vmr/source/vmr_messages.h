@@ -77,3 +77,17 @@ inline constexpr const char *kNoticeOutOfRange =
     "until the OTK Console\nand VMR Overview have been fully updated.";
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
 inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
+
+// Grouping and netmask pop-ups.
+inline constexpr const char *kFooterBlank = " ";
+// Shown as it stands, never looked up.
+inline constexpr const char *kFooterNoGroupField = "Groupid field in schema not found.";
+inline constexpr const char *kFooterGroupFieldsNotSet = "One or more groupid fields not set: schema incorrect.";
+inline constexpr const char *kFooterViewChangedSinceList =
+    "The console shows another view since the list was read. Press \"Refresh List\".";
+inline constexpr const char *kNoticeNoIPAddresses =
+    "None of the nodes in this view have valid IP addresses. \nThe Netmask dialog will not be displayed.";
+inline constexpr const char *kLabelFilterAll = "All";
+inline constexpr const char *kLabelFilterUngrouped = "Ungrouped";
+inline constexpr const char *kLabelFilterGroup = "Group %d";
+inline constexpr const char *kLabelFilterMaxExceeded = "*Max. exceeded*";

@@ -1,0 +1,44 @@
+// What the control sets of the Layout dialog's pop-ups share: every control
+// keeps its set under INSTANCE, labels come from the labels catalogue.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "trellik/frame.h"
+#include "trellik/group.h"
+#include "trellik/message.h"
+#include "trellik/panel.h"
+#include "trellik/text_field.h"
+#include "vmr_instance_key.h"
+
+// A pinned pop-up owned by the Layout frame, of a fixed size, its own panel hidden.
+trellik::Frame *create_pinned_popup(trellik::Frame *owner, const char *title, int width, int height, bool footer);
+// A borderless panel that fills the frame.
+trellik::Panel *create_filling_panel(trellik::Frame *frame);
+// A bold label at a place.
+trellik::Message *create_bold_label(trellik::Panel &panel, int x, int y, const char *text);
+// A one-line field shown without its underline, read-only unless editable.
+trellik::TextField *create_plain_field(trellik::Panel &panel, int x, int y, const char *label, int shown, int stored,
+                                       bool editable);
+trellik::Group *create_group(trellik::Panel &panel, trellik::GroupLayout layout, int x, int y,
+                             std::vector<trellik::Placeable *> members, int spacing, trellik::GroupAlign align);
+// Anchored at dx, dy from the panel's top left.
+trellik::Group *create_anchored_column(trellik::Panel &panel, std::vector<trellik::Placeable *> members, int dx,
+                                       int dy, int spacing);
+// The item's label or choices from the labels catalogue.
+std::string label_text(const char *text);
+std::vector<std::string> label_texts(std::initializer_list<const char *> texts);
+
+// Keeps the control set under INSTANCE in the control, for its callbacks.
+template <class Control>
+Control *keep_set(Control *control, void *set) {
+  if (control) control->set_key_data(INSTANCE, set);
+  return control;
+}
+
+// The control set kept in a control.
+template <class Set>
+Set *set_of(const trellik::Object &control) {
+  return static_cast<Set *>(control.key_data(INSTANCE));
+}
