@@ -14,7 +14,6 @@
 namespace {
 
 // A row: the name from column 0, the group number ending at column 24, the address from column 30.
-constexpr std::size_t kRowLength = 254;
 constexpr std::size_t kNameColumns = 21;
 constexpr std::size_t kGroupLastColumn = 24;
 constexpr std::size_t kAddressColumn = 30;
@@ -22,7 +21,7 @@ constexpr std::size_t kAddressColumn = 30;
 constexpr int kHighestListedGroup = 99;
 
 std::string row_text(const OTKNode *node) {
-  std::string text(kRowLength, ' ');
+  std::string text(kListRowLength, ' ');
   std::string name = node->pOTKCluster() ? node->pOTKCluster()->pElementName()->pString() : "";
   name.erase(name.find_last_not_of(' ') + 1);
   text.replace(0, std::min(name.size(), kNameColumns), name, 0, kNameColumns);
@@ -31,7 +30,7 @@ std::string row_text(const OTKNode *node) {
   text.replace(start, group.size(), group);
   std::string address = shown_ip_address(node);
   text.replace(kAddressColumn, address.size(), address);
-  text.resize(kRowLength);
+  text.resize(kListRowLength);
   return text;
 }
 
@@ -61,11 +60,7 @@ trellik::ScrollList *OTKDlgCluster::list() const {
   return pDlgClusterObjects_ ? pDlgClusterObjects_->layClusterMainList : nullptr;
 }
 
-OTKNode *OTKDlgCluster::nodeOfRow(int row) const {
-  trellik::ScrollList *rows = list();
-  if (!rows || row < 0 || row >= rows->row_count()) return nullptr;
-  return static_cast<OTKNode *>(rows->client_data(row));
-}
+OTKNode *OTKDlgCluster::nodeOfRow(int row) const { return static_cast<OTKNode *>(row_data(list(), row)); }
 
 trellik::Frame *OTKDlgCluster::layoutFrame() const {
   return progressWindow_ ? dynamic_cast<trellik::Frame *>(progressWindow_->owner()) : nullptr;
@@ -137,19 +132,8 @@ int OTKDlgCluster::loadListboxRows(OTKDigraph *graph, otkdlgcluster_layClusterPo
 }
 
 int OTKDlgCluster::loadListboxRow(OTKNode *node, int mode, int select, int row) {
-  trellik::ScrollList *rows = list();
-  if (!rows || !node) return kVmrBadArgument;
-  std::string text = row_text(node);
-  if (mode == kRowInsert) {
-    row = rows->insert(row, text, trellik::TextStyle::fixed);
-  } else if (mode == kRowReplace) {
-    if (row < 0 || row >= rows->row_count()) return kVmrBadArgument;
-    rows->replace(row, text);
-    if (select == 1) rows->select(row, true);
-  }
-  rows->set_row_style(row, trellik::TextStyle::fixed);
-  rows->set_client_data(row, node);
-  return kVmrOk;
+  if (!list() || !node) return kVmrBadArgument;
+  return put_list_row(*list(), row_text(node), node, mode, select, row);
 }
 
 int OTKDlgCluster::setGroupFilter(otkdlgcluster_layClusterPopup1_objects *set, int highest, int filter) {
@@ -217,9 +201,8 @@ int OTKDlgCluster::layClusterListDeselect(int row) {
 }
 
 int OTKDlgCluster::emptyClusterListbox() {
-  trellik::ScrollList *rows = list();
-  if (!rows) return kVmrBadArgument;
-  for (int row = rows->row_count() - 1; row >= 0; --row) rows->remove(row);
+  if (!list()) return kVmrBadArgument;
+  empty_list(*list());
   return layClusterListSelect(kNoRow);
 }
 

@@ -8,6 +8,7 @@
 #include "kw/kwdlist.h"
 #include "kw/kwsetting.h"
 #include "otkdlgcluster_ui.h"
+#include "popup_controls.h"
 
 class OTKDigraph;
 class OTKDlgLayout;
@@ -22,12 +23,6 @@ constexpr int kClusterFilterUngrouped = 1;
 constexpr int kClusterSortByName = 0;
 constexpr int kClusterSortByGroup = 1;
 constexpr int kClusterSortByIP = 2;
-// Row arguments: the first selected row, and no row.
-constexpr int kFirstSelectedRow = 2147483647;
-constexpr int kNoRow = -1;
-// loadListboxRow modes.
-constexpr int kRowReplace = 1;
-constexpr int kRowInsert = 2;
 // numSelectedInListbox answers.
 constexpr int kNoneSelected = -1;
 constexpr int kOneSelected = 1;

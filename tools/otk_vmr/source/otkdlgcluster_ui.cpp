@@ -32,15 +32,6 @@ trellik::StackChoice *stack_choice(trellik::Panel &panel, int x, int y, const ch
   return trellik::StackChoice::create(panel, options);
 }
 
-trellik::Button *button(trellik::Panel &panel, int x, int y, const char *label, trellik::ButtonNotify notify) {
-  trellik::ButtonOptions options;
-  options.item.x = x;
-  options.item.y = y;
-  options.item.label = label_text(label);
-  options.notify = std::move(notify);
-  return trellik::Button::create(panel, options);
-}
-
 }  // namespace
 
 void otkdlgcluster_layClusterPopup1_objects::objects_initialize(trellik::Frame *owner) {
@@ -67,6 +58,7 @@ void otkdlgcluster_layClusterPopup1_objects::objects_initialize(trellik::Frame *
   layClusterReset = layClusterReset_create(controls1);
   grpClustApply = grpClustApply_create(controls1);
   grpClustAll = grpClustAll_create(controls1);
+  fit_popup(layClusterPopup1, controls1);
 }
 
 trellik::Frame *otkdlgcluster_layClusterPopup1_objects::layClusterPopup1_create(trellik::Frame *owner) {
@@ -127,11 +119,11 @@ trellik::Group *otkdlgcluster_layClusterPopup1_objects::group1_create(trellik::P
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterListRefresh_create(trellik::Panel *owner) {
-  return keep_set(button(*owner, 100, 264, "Refresh List", layClusterListRefresh_notify_callback), this);
+  return keep_set(create_button(*owner, 100, 264, "Refresh List", layClusterListRefresh_notify_callback), this);
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterListResetGroup_create(trellik::Panel *owner) {
-  return keep_set(button(*owner, 218, 264, "Ungroup All", layClusterListResetGroup_notify_callback), this);
+  return keep_set(create_button(*owner, 218, 264, "Ungroup All", layClusterListResetGroup_notify_callback), this);
 }
 
 trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustLBButtons_create(trellik::Panel *owner) {
@@ -173,11 +165,11 @@ trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustNameFields_creat
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterApply_create(trellik::Panel *owner) {
-  return keep_set(button(*owner, 149, 383, "Apply", layClusterApply_notify_callback), this);
+  return keep_set(create_button(*owner, 149, 383, "Apply", layClusterApply_notify_callback), this);
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterReset_create(trellik::Panel *owner) {
-  return keep_set(button(*owner, 210, 383, "Reset", layClusterReset_notify_callback), this);
+  return keep_set(create_button(*owner, 210, 383, "Reset", layClusterReset_notify_callback), this);
 }
 
 trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustApply_create(trellik::Panel *owner) {
