@@ -17,6 +17,7 @@
 #include "OTKDlgLayout.h"
 #include "OTKMain.h"
 #include "trellik/frame.h"
+#include "trellik/scroll_list.h"
 #include "vmr_test_support.h"
 #include "../trellik/xtest_driver.h"
 

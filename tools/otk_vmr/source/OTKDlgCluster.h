@@ -7,7 +7,7 @@
 
 #include "kw/kwdlist.h"
 #include "kw/kwsetting.h"
-#include "otkdlgcluster_ui.h"
+#include "otkdlgcluster_layClusterPopup1_objects.h"
 #include "popup_controls.h"
 
 class OTKDigraph;

@@ -6,7 +6,7 @@
 
 #include "kw/kwobject.h"
 #include "kw/kwsetting.h"
-#include "otkdlgmask_ui.h"
+#include "otkdlgmask_layNetmaskPopup_objects.h"
 #include "popup_controls.h"
 
 class KWIPAddress;

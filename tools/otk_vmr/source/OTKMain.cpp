@@ -10,8 +10,10 @@
 #include <new>
 
 #include "OTKDigraph.h"
+#include "OTKDlgLayout.h"
 #include "OTKPSControl.h"
 #include "common/catalog.h"
+#include "control_set_key.h"
 #include "otkdb.h"
 #include "trellik/font.h"
 #include "trellik/icon_file.h"
@@ -124,7 +126,7 @@ int OTKMain::run(int argc, char **argv) {
   int toolkit_argc = rest_argc + 1;
   trellik::initialize(toolkit_argc, toolkit_argv.data(), kApplicationClass);
   if (batch) trellik::set_batch(true);
-  trellik::create_key();
+  INSTANCE = trellik::create_key();
 
   readOTKMainDefaults();
   if (!otkdb_open()) {
@@ -138,6 +140,8 @@ int OTKMain::run(int argc, char **argv) {
   int status = kExitOk;
   if (batch) {
     status = runBatch(toolkit_argc - 1, toolkit_argv.data() + 1);
+  } else if (startupOpt() == kStartLayout) {
+    status = runLayoutDialog(toolkit_argc - 1, toolkit_argv.data() + 1);
   } else {
     // The three dialogs come with their own windows; until then they say so.
     std::fprintf(stderr, vmr_message(kMsgDialogNotYet), dialog_name(startupOpt()));
@@ -158,6 +162,13 @@ int OTKMain::runBatch(int argc, char **argv) {
   const char *view = mode == kLayoutCurrentView ? console_.pCurrentOTKViewName()->pString() : viewArg_.pString();
   std::fprintf(stderr, vmr_message(kMsgBatchLayoutFailed), view);
   return kVmrBatchFailedStatus;
+}
+
+int OTKMain::runLayoutDialog(int argc, char **argv) {
+  std::unique_ptr<OTKDlgLayout> dialog(new (std::nothrow) OTKDlgLayout);
+  if (!dialog) return kExitNoResource;
+  if (dialog->init(this, argc, argv) == kVmrNoResource) return kExitNoResource;
+  return dialog->execTailorDialog(dialog->pOTKDigraph()->layoutStyle(), &argc, argv);
 }
 
 int OTKMain::getPrimaryArgs(int argc, char **argv, int *restArgc, char ***restArgv) {

@@ -86,6 +86,7 @@ class OTKMain : public KWObject {
 
  private:
   int runBatch(int argc, char **argv);
+  int runLayoutDialog(int argc, char **argv);
 
   KWText viewArg_;
   KWText homeDirectory_;

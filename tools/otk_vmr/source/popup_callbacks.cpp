@@ -36,25 +36,25 @@ void layClusterListResetGroup_notify_callback(trellik::Button &) {
 
 void layClusterApply_notify_callback(trellik::Button &item) {
   if (OTKDlgCluster *dialog = grouping_dialog())
-    dialog->layClusterApply(set_of<otkdlgcluster_layClusterPopup1_objects>(item));
+    dialog->layClusterApply(control_set_of<otkdlgcluster_layClusterPopup1_objects>(item));
 }
 
 void layClusterReset_notify_callback(trellik::Button &item) {
   if (OTKDlgCluster *dialog = grouping_dialog())
-    dialog->layClusterReset(set_of<otkdlgcluster_layClusterPopup1_objects>(item));
+    dialog->layClusterReset(control_set_of<otkdlgcluster_layClusterPopup1_objects>(item));
 }
 
 void layNetmaskApply_notify_callback(trellik::Button &item) {
-  if (OTKDlgMask *dialog = netmask_dialog()) dialog->layNetmaskApply(set_of<otkdlgmask_layNetmaskPopup_objects>(item));
+  if (OTKDlgMask *dialog = netmask_dialog()) dialog->layNetmaskApply(control_set_of<otkdlgmask_layNetmaskPopup_objects>(item));
 }
 
 void layNetmaskReset_notify_callback(trellik::Button &item) {
-  if (OTKDlgMask *dialog = netmask_dialog()) dialog->layNetmaskReset(set_of<otkdlgmask_layNetmaskPopup_objects>(item));
+  if (OTKDlgMask *dialog = netmask_dialog()) dialog->layNetmaskReset(control_set_of<otkdlgmask_layNetmaskPopup_objects>(item));
 }
 
 void layNetmaskDefaults_notify_callback(trellik::Button &item) {
   if (OTKDlgMask *dialog = netmask_dialog())
-    dialog->layNetmaskDefaults(set_of<otkdlgmask_layNetmaskPopup_objects>(item));
+    dialog->layNetmaskDefaults(control_set_of<otkdlgmask_layNetmaskPopup_objects>(item));
 }
 
 void layNetmaskListNotify(trellik::ScrollList &, trellik::ListOp op, int row) {

@@ -13,7 +13,7 @@
 #include "trellik/panel.h"
 #include "trellik/scroll_list.h"
 #include "trellik/text_field.h"
-#include "vmr_instance_key.h"
+#include "control_set_key.h"
 
 // A pinned pop-up owned by the Layout frame, of a fixed size, its own panel hidden.
 trellik::Frame *create_pinned_popup(trellik::Frame *owner, const char *title, int width, int height, bool footer);
@@ -58,10 +58,4 @@ template <class Control>
 Control *keep_set(Control *control, void *set) {
   if (control) control->set_key_data(INSTANCE, set);
   return control;
-}
-
-// The control set kept in a control.
-template <class Set>
-Set *set_of(const trellik::Object &control) {
-  return static_cast<Set *>(control.key_data(INSTANCE));
 }

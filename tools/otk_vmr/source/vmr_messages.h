@@ -78,6 +78,75 @@ inline constexpr const char *kNoticeOutOfRange =
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
 inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
 
+// Layout window and About pop-up labels.
+inline constexpr const char *kLabelVimmar = "Vimmar";
+inline constexpr const char *kLabelLayoutIcon = "Layout";
+inline constexpr const char *kLabelLayoutStyle = "Layout Style:";
+inline constexpr const char *kLabelHierarchical = "Hierarchical";
+inline constexpr const char *kLabelCircular = "Circular";
+inline constexpr const char *kLabelSymmetric = "Symmetric";
+inline constexpr const char *kLabelLayoutAllViews = "Layout All Views";
+inline constexpr const char *kLabelNodeFramePercent = "Node Frame Percent:";
+inline constexpr const char *kLabelGroupingOptions = "Grouping Options:";
+inline constexpr const char *kLabelEdgeDegree = "Edge Degree:";
+inline constexpr const char *kLabelClusterBy = "Cluster By:";
+inline constexpr const char *kLabelIPAddress = "IP Address";
+inline constexpr const char *kLabelGroupID = "Group ID";
+inline constexpr const char *kLabelNetmask = "Netmask...";
+inline constexpr const char *kLabelGroups = "Groups...";
+inline constexpr const char *kLabelApply = "Apply";
+inline constexpr const char *kLabelReset = "Reset";
+inline constexpr const char *kLabelDefaults = "Defaults";
+inline constexpr const char *kLabelUndo = "Undo";
+inline constexpr const char *kLabelAbout = "About...";
+inline constexpr const char *kLabelLevelOrientation = "Level Orientation:";
+inline constexpr const char *kLabelHorizontal = "Horizontal";
+inline constexpr const char *kLabelVertical = "Vertical";
+inline constexpr const char *kLabelLevelAlignment = "Level Alignment:";
+inline constexpr const char *kLabelTop = "Top";
+inline constexpr const char *kLabelCenter = "Center";
+inline constexpr const char *kLabelBottom = "Bottom";
+inline constexpr const char *kLabelLeft = "Left";
+inline constexpr const char *kLabelRight = "Right";
+inline constexpr const char *kLabelLevelFramePercent = "Level Frame Percent:";
+inline constexpr const char *kLabelMinimumSlope = "Minimum Slope:";
+inline constexpr const char *kLabelBusSize = "Bus Size:";
+inline constexpr const char *kLabelWide = "Wide";
+inline constexpr const char *kLabelNarrow = "Narrow";
+inline constexpr const char *kLabelAsIs = "As Is";
+inline constexpr const char *kLabelTall = "Tall";
+inline constexpr const char *kLabelShort = "Short";
+inline constexpr const char *kLabelStaggerEndNodes = "Stagger End Nodes:";
+inline constexpr const char *kLabelPixels = "pixels";
+inline constexpr const char *kLabelGranularity = "Granularity:";
+inline constexpr const char *kLabelThreshold = "Threshold:";
+inline constexpr const char *kLabelStartSeed = "Start Seed:";
+inline constexpr const char *kLabelIncremental = "Incremental:";
+inline constexpr const char *kLabelAboutTitle = "About          ";
+inline constexpr const char *kLabelVimmarFor = "Vimmar for";
+inline constexpr const char *kLabelVersionPlaceholder = "Ostrak Manager x.x, Morvane x.x";
+inline constexpr const char *kLabelAboutPurpose = "Automated mapping services for Ostrak Manager.";
+inline constexpr const char *kLabelAboutStyles = "Circular, hierarchical and symmetric layouts";
+inline constexpr const char *kLabelAboutUse = "of the view the console shows, with undo.";
+// Shown as it stands, never looked up.
+inline constexpr const char *kAboutVersion = "Ostrak Manager 2.3, Morvane 2.x";
+
+// Layout dialog.
+inline constexpr const char *kNoticeLayoutAllViews =
+    "You have selected the \"Layout All Views\" option.\n This option can take up to a few minutes,\n"
+    "depending on the number of elements.\nDo you want to continue?\n";
+inline constexpr const char *kNoticeGroupIDReset =
+    "If you uncheck the Group ID box, any manually set \ngroup IDs will be reset on the next layout. ";
+inline constexpr const char *kNoticeViewChanged =
+    "You have changed views since the previous layout. \nUndo cannot be processed.";
+inline constexpr const char *kNoticeConsoleRestarted =
+    "You have restarted the Ostrak Manager Console since\nthe previous layout. Undo cannot be processed.";
+inline constexpr const char *kFooterSavingSettings = "Saving settings...";
+inline constexpr const char *kFooterProcessingUndo = "Processing undo...";
+inline constexpr const char *kFooterNoConsole = "Unable to find OTK Console on desktop.";
+inline constexpr const char *kMsgUndoWriteFailed =
+    "otk_vmr error: the positions before the layout of view '%s' could not be written back; undo is kept.\n";
+
 // Grouping and netmask pop-ups.
 inline constexpr const char *kFooterBlank = " ";
 // Shown as it stands, never looked up.

@@ -1,4 +1,4 @@
-#include "otkdlgmask_ui.h"
+#include "otkdlgmask_layNetmaskPopup_objects.h"
 
 #include "popup_controls.h"
 

@@ -1,4 +1,4 @@
-#include "otkdlgcluster_ui.h"
+#include "otkdlgcluster_layClusterPopup1_objects.h"
 
 #include "popup_controls.h"
 
