@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <Xm/List.h>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -82,14 +80,6 @@ class PopupFixture : public ::testing::Test {
         !otkdb_get_view(buf, view, &position[0], &position[1], &position[2], &position[3], &position[4]))
       return {};
     return position;
-  }
-
-  // Clicks a list row with the pointer (rows counted from 0).
-  static void click_row(trellik::ScrollList &list, int row) {
-    Position x = 0, y = 0;
-    Dimension width = 0, height = 0;
-    ASSERT_TRUE(XmListPosToBounds(list.list_widget(), row + 1, &x, &y, &width, &height));
-    xtest::click(list.list_widget(), 1, x + 10, y + height / 2);
   }
 
   TestEnvironment environment_;

@@ -1,6 +1,7 @@
 #include "otkdlgcluster_layClusterPopup1_objects.h"
 
 #include "popup_controls.h"
+#include "vmr_messages.h"
 
 otkdlgcluster_layClusterPopup1_objects Otkdlgcluster_layClusterPopup1;
 
@@ -62,7 +63,7 @@ void otkdlgcluster_layClusterPopup1_objects::objects_initialize(trellik::Frame *
 }
 
 trellik::Frame *otkdlgcluster_layClusterPopup1_objects::layClusterPopup1_create(trellik::Frame *owner) {
-  return keep_set(create_pinned_popup(owner, "Circular Layout Grouping", kPopupWidth, kPopupHeight, true), this);
+  return keep_set(create_pinned_popup(owner, kLabelGroupingTitle, kPopupWidth, kPopupHeight, true), this);
 }
 
 trellik::Panel *otkdlgcluster_layClusterPopup1_objects::controls1_create(trellik::Frame *owner) {
@@ -70,13 +71,13 @@ trellik::Panel *otkdlgcluster_layClusterPopup1_objects::controls1_create(trellik
 }
 
 trellik::StackChoice *otkdlgcluster_layClusterPopup1_objects::layClusterListSortBy_create(trellik::Panel *owner) {
-  return keep_set(stack_choice(*owner, 24, 8, "Sort By:", {"Name", "Group", "IP Address"},
+  return keep_set(stack_choice(*owner, 24, 8, kLabelSortBy, {kLabelByName, kLabelByGroup, kLabelIPAddress},
                                layClusterListSortBy_notify_callback),
                   this);
 }
 
 trellik::StackChoice *otkdlgcluster_layClusterPopup1_objects::layClusterListFilter_create(trellik::Panel *owner) {
-  return keep_set(stack_choice(*owner, 192, 8, "Group Filter:", {"All", "Ungrouped"},
+  return keep_set(stack_choice(*owner, 192, 8, kLabelGroupFilter, {kLabelFilterAll, kLabelFilterUngrouped},
                                layClusterListFilter_notify_callback),
                   this);
 }
@@ -87,15 +88,15 @@ trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustSort_create(trel
 }
 
 trellik::Message *otkdlgcluster_layClusterPopup1_objects::title1_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 36, 39, "Name"), this);
+  return keep_set(create_bold_label(*owner, 36, 39, kLabelByName), this);
 }
 
 trellik::Message *otkdlgcluster_layClusterPopup1_objects::title2_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 183, 41, "Group"), this);
+  return keep_set(create_bold_label(*owner, 183, 41, kLabelByGroup), this);
 }
 
 trellik::Message *otkdlgcluster_layClusterPopup1_objects::title3_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 245, 41, "IP Address"), this);
+  return keep_set(create_bold_label(*owner, 245, 41, kLabelIPAddress), this);
 }
 
 trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustLBTitle_create(trellik::Panel *owner) {
@@ -119,11 +120,11 @@ trellik::Group *otkdlgcluster_layClusterPopup1_objects::group1_create(trellik::P
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterListRefresh_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 100, 264, "Refresh List", layClusterListRefresh_notify_callback), this);
+  return keep_set(create_button(*owner, 100, 264, kLabelRefreshList, layClusterListRefresh_notify_callback), this);
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterListResetGroup_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 218, 264, "Ungroup All", layClusterListResetGroup_notify_callback), this);
+  return keep_set(create_button(*owner, 218, 264, kLabelUngroupAll, layClusterListResetGroup_notify_callback), this);
 }
 
 trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustLBButtons_create(trellik::Panel *owner) {
@@ -132,23 +133,23 @@ trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustLBButtons_create
 }
 
 trellik::TextField *otkdlgcluster_layClusterPopup1_objects::layClusterNodeNameField_create(trellik::Panel *owner) {
-  return keep_set(create_plain_field(*owner, 122, 291, "Name:", kNameShown, kNameStored, false), this);
+  return keep_set(create_plain_field(*owner, 122, 291, kLabelNameField, kNameShown, kNameStored, false), this);
 }
 
 trellik::TextField *otkdlgcluster_layClusterPopup1_objects::layClusterOTKNodeTypeField_create(trellik::Panel *owner) {
-  return keep_set(create_plain_field(*owner, 122, 314, "Type:", kNameShown, kNameStored, false), this);
+  return keep_set(create_plain_field(*owner, 122, 314, kLabelTypeField, kNameShown, kNameStored, false), this);
 }
 
 trellik::TextField *otkdlgcluster_layClusterPopup1_objects::layClusterNodeIPAddressField_create(
     trellik::Panel *owner) {
-  return keep_set(create_plain_field(*owner, 80, 337, "IP Address:", kAddressShown, kAddressStored, false), this);
+  return keep_set(create_plain_field(*owner, 80, 337, kLabelIPAddressField, kAddressShown, kAddressStored, false), this);
 }
 
 trellik::NumericField *otkdlgcluster_layClusterPopup1_objects::layClusterNodeGroupField_create(trellik::Panel *owner) {
   trellik::NumericFieldOptions options;
   options.text.item.x = 94;
   options.text.item.y = 360;
-  options.text.item.label = label_text("Group ID:");
+  options.text.item.label = label_text(kLabelGroupIDField);
   options.text.shown_length = kGroupShown;
   options.text.stored_length = kGroupStored;
   options.minimum = 0;
@@ -165,11 +166,11 @@ trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustNameFields_creat
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterApply_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 149, 383, "Apply", layClusterApply_notify_callback), this);
+  return keep_set(create_button(*owner, 149, 383, kLabelApply, layClusterApply_notify_callback), this);
 }
 
 trellik::Button *otkdlgcluster_layClusterPopup1_objects::layClusterReset_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 210, 383, "Reset", layClusterReset_notify_callback), this);
+  return keep_set(create_button(*owner, 210, 383, kLabelReset, layClusterReset_notify_callback), this);
 }
 
 trellik::Group *otkdlgcluster_layClusterPopup1_objects::grpClustApply_create(trellik::Panel *owner) {

@@ -1,6 +1,7 @@
 #include "otkdlgmask_layNetmaskPopup_objects.h"
 
 #include "popup_controls.h"
+#include "vmr_messages.h"
 
 otkdlgmask_layNetmaskPopup_objects Otkdlgmask_layNetmaskPopup;
 
@@ -55,7 +56,7 @@ void otkdlgmask_layNetmaskPopup_objects::objects_initialize(trellik::Frame *owne
 }
 
 trellik::Frame *otkdlgmask_layNetmaskPopup_objects::layNetmaskPopup_create(trellik::Frame *owner) {
-  return keep_set(create_pinned_popup(owner, "Clrcular Layout Netmask", kPopupWidth, kPopupHeight, false), this);
+  return keep_set(create_pinned_popup(owner, kLabelNetmaskTitle, kPopupWidth, kPopupHeight, false), this);
 }
 
 trellik::Panel *otkdlgmask_layNetmaskPopup_objects::controls1_create(trellik::Frame *owner) {
@@ -63,11 +64,11 @@ trellik::Panel *otkdlgmask_layNetmaskPopup_objects::controls1_create(trellik::Fr
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::title1_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 35, 8, "IP Network"), this);
+  return keep_set(create_bold_label(*owner, 35, 8, kLabelIPNetwork), this);
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::title2_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 175, 8, "Subnet Mask"), this);
+  return keep_set(create_bold_label(*owner, 175, 8, kLabelSubnetMask), this);
 }
 
 trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpNetmaskLBTitle_create(trellik::Panel *owner) {
@@ -91,7 +92,7 @@ trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpNetmaskLBAll_create(trell
 }
 
 trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFirstIPNet_create(trellik::Panel *owner) {
-  return keep_set(octet_field(*owner, 46, 177, "IP Network:", false), this);
+  return keep_set(octet_field(*owner, 46, 177, kLabelIPNetworkField, false), this);
 }
 
 trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircSecondIPNet_create(trellik::Panel *owner) {
@@ -107,15 +108,15 @@ trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFourthIPNet_creat
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::message2_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 154, 179, "."), this);
+  return keep_set(create_bold_label(*owner, 154, 179, kLabelOctetDot), this);
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::message3_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 186, 179, "."), this);
+  return keep_set(create_bold_label(*owner, 186, 179, kLabelOctetDot), this);
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::message4_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 218, 179, "."), this);
+  return keep_set(create_bold_label(*owner, 218, 179, kLabelOctetDot), this);
 }
 
 trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpClustIP_create(trellik::Panel *owner) {
@@ -126,7 +127,7 @@ trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpClustIP_create(trellik::P
 }
 
 trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFirstNetmask_create(trellik::Panel *owner) {
-  return keep_set(octet_field(*owner, 39, 200, "Subnet Mask:", false), this);
+  return keep_set(octet_field(*owner, 39, 200, kLabelSubnetMaskField, false), this);
 }
 
 trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircSecondNetmask_create(trellik::Panel *owner) {
@@ -142,15 +143,15 @@ trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFourthNetmask_cre
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::message1_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 154, 202, "."), this);
+  return keep_set(create_bold_label(*owner, 154, 202, kLabelOctetDot), this);
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::message5_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 186, 202, "."), this);
+  return keep_set(create_bold_label(*owner, 186, 202, kLabelOctetDot), this);
 }
 
 trellik::Message *otkdlgmask_layNetmaskPopup_objects::message6_create(trellik::Panel *owner) {
-  return keep_set(create_bold_label(*owner, 218, 202, "."), this);
+  return keep_set(create_bold_label(*owner, 218, 202, kLabelOctetDot), this);
 }
 
 trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpClustMask_create(trellik::Panel *owner) {
@@ -165,15 +166,15 @@ trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpClustFields_create(trelli
 }
 
 trellik::Button *otkdlgmask_layNetmaskPopup_objects::layNetmaskApply_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 49, 223, "Apply", layNetmaskApply_notify_callback), this);
+  return keep_set(create_button(*owner, 49, 223, kLabelApply, layNetmaskApply_notify_callback), this);
 }
 
 trellik::Button *otkdlgmask_layNetmaskPopup_objects::layNetmaskReset_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 106, 223, "Reset", layNetmaskReset_notify_callback), this);
+  return keep_set(create_button(*owner, 106, 223, kLabelReset, layNetmaskReset_notify_callback), this);
 }
 
 trellik::Button *otkdlgmask_layNetmaskPopup_objects::layNetmaskDefaults_create(trellik::Panel *owner) {
-  return keep_set(create_button(*owner, 163, 223, "Defaults", layNetmaskDefaults_notify_callback), this);
+  return keep_set(create_button(*owner, 163, 223, kLabelDefaults, layNetmaskDefaults_notify_callback), this);
 }
 
 trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpNetmaskButtons_create(trellik::Panel *owner) {

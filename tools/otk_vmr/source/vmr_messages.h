@@ -156,6 +156,23 @@ inline constexpr const char *kFooterViewChangedSinceList =
     "The console shows another view since the list was read. Press \"Refresh List\".";
 inline constexpr const char *kNoticeNoIPAddresses =
     "None of the nodes in this view have valid IP addresses. \nThe Netmask dialog will not be displayed.";
+inline constexpr const char *kLabelGroupingTitle = "Circular Layout Grouping";
+inline constexpr const char *kLabelSortBy = "Sort By:";
+inline constexpr const char *kLabelByName = "Name";
+inline constexpr const char *kLabelByGroup = "Group";
+inline constexpr const char *kLabelGroupFilter = "Group Filter:";
+inline constexpr const char *kLabelRefreshList = "Refresh List";
+inline constexpr const char *kLabelUngroupAll = "Ungroup All";
+inline constexpr const char *kLabelNameField = "Name:";
+inline constexpr const char *kLabelTypeField = "Type:";
+inline constexpr const char *kLabelIPAddressField = "IP Address:";
+inline constexpr const char *kLabelGroupIDField = "Group ID:";
+inline constexpr const char *kLabelNetmaskTitle = "Clrcular Layout Netmask";
+inline constexpr const char *kLabelIPNetwork = "IP Network";
+inline constexpr const char *kLabelSubnetMask = "Subnet Mask";
+inline constexpr const char *kLabelIPNetworkField = "IP Network:";
+inline constexpr const char *kLabelSubnetMaskField = "Subnet Mask:";
+inline constexpr const char *kLabelOctetDot = ".";
 inline constexpr const char *kLabelFilterAll = "All";
 inline constexpr const char *kLabelFilterUngrouped = "Ungrouped";
 inline constexpr const char *kLabelFilterGroup = "Group %d";
