@@ -1,0 +1,143 @@
+// The Layout window's "Groups..." and "Netmask..." buttons with the console
+// on the display: the pop-ups open pinned with the view's rows, a view
+// without addresses gives its notice, and the grouping pop-up refuses to
+// write once the console shows another view.
+#include "xtest_driver.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "OTKDigraph.h"
+#include "OTKDlgCluster.h"
+#include "OTKDlgLayout.h"
+#include "OTKDlgMask.h"
+#include "OTKMain.h"
+#include "console_harness.h"
+#include "otkdlglayout_popup1_objects.h"
+#include "vmr_results.h"
+#include "vmr_test_support.h"
+
+namespace {
+
+otkdlglayout_popup1_objects &L() { return Otkdlglayout_popup1; }
+otkdlgcluster_layClusterPopup1_objects &G() { return Otkdlgcluster_layClusterPopup1; }
+otkdlgmask_layNetmaskPopup_objects &M() { return Otkdlgmask_layNetmaskPopup; }
+
+// One Layout window for the suite: the program makes its windows once.
+class LayoutPopups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!xtest::open_display()) return;
+    environment_ = new vmr_test::TestEnvironment;
+    notices_ = environment_->home() + "/notices";
+    ::setenv("TRELLIK_NOTICE_RECORD", notices_.c_str(), 1);
+    ::setenv("TRELLIK_NOTICE_ANSWERS", (environment_->home() + "/answers").c_str(), 1);
+    std::ofstream(environment_->home() + "/answers") << "Ok\n";
+    if (!environment_->load("grouping.otk") || !otkdb_open()) return;
+    console_ = new otk_testing::ConsoleWindow({"-title", "Console (joe): Campus"});
+    main_ = new OTKMain;
+    main_->readHomeDirectory();
+    main_->readDefaultFileNames();
+    main_->pOTKUserName()->pString("joe");
+    main_->pOTKConsole()->init("joe");
+    dialog_ = new OTKDlgLayout;
+    if (dialog_->init(main_, 0, nullptr) != kVmrOk) return;
+    dialog_->openTailorDialog(KW_STYLE_CIRCULAR);
+    xtest::show(*L().popup1);
+    // No window manager places the pop-ups: keep them off the Layout window.
+    L().popup1->move(700, 500);
+    xtest::settle();
+  }
+
+  static void TearDownTestSuite() {
+    delete dialog_;
+    delete main_;
+    delete console_;
+    delete environment_;
+    ::unsetenv("TRELLIK_NOTICE_RECORD");
+    ::unsetenv("TRELLIK_NOTICE_ANSWERS");
+  }
+
+  void SetUp() override {
+    if (!dialog_ || !L().popup1) GTEST_SKIP() << "no X display or no Layout window";
+    ASSERT_TRUE(console_->send("title Console (joe): Campus"));
+  }
+
+  static std::string stored_group(const char *name) {
+    otkdb_buffer buf;
+    if (!otkdb_read(name, buf)) return "(unreadable)";
+    const char *text = otkdb_get_property(buf, "_groupId_Layout", nullptr).value.text;
+    return text ? text : "(none)";
+  }
+
+  static std::string recorded_notices() {
+    std::ifstream in(notices_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static vmr_test::TestEnvironment *environment_;
+  static otk_testing::ConsoleWindow *console_;
+  static OTKMain *main_;
+  static OTKDlgLayout *dialog_;
+  static std::string notices_;
+};
+
+vmr_test::TestEnvironment *LayoutPopups::environment_ = nullptr;
+otk_testing::ConsoleWindow *LayoutPopups::console_ = nullptr;
+OTKMain *LayoutPopups::main_ = nullptr;
+OTKDlgLayout *LayoutPopups::dialog_ = nullptr;
+std::string LayoutPopups::notices_;
+
+TEST_F(LayoutPopups, NetmaskOpensPinnedWithTheViewsNetworks) {
+  // Clustering by IP address makes "Netmask..." active.
+  xtest::click(L().layCircClusterMethod->choice_widget(0));
+  ASSERT_TRUE(xtest::wait_for([] { return L().layCircNetmaskButton->active(); }));
+  xtest::click(L().layCircNetmaskButton->control());
+  ASSERT_TRUE(xtest::wait_for([] { return M().layNetmaskPopup->shown(); }));
+  EXPECT_TRUE(M().layNetmaskPopup->pinned());
+  EXPECT_EQ(M().layNetmaskMainList->row_count(), 4);
+  EXPECT_FALSE(L().popup1->busy());
+}
+
+TEST_F(LayoutPopups, NetmaskOnAViewWithoutAddressesGivesItsNoticeAndGoesAway) {
+  ASSERT_TRUE(M().layNetmaskPopup->shown()) << "opened by the case before";
+  ASSERT_TRUE(console_->send("title Console (joe): NoAddress"));
+  xtest::click(L().layCircNetmaskButton->control());
+  ASSERT_TRUE(xtest::wait_for([] { return !M().layNetmaskPopup->shown(); }));
+  EXPECT_FALSE(M().layNetmaskPopup->pinned());
+  EXPECT_NE(recorded_notices().find("None of the nodes in this view have valid IP addresses."), std::string::npos);
+}
+
+TEST_F(LayoutPopups, GroupsOpensOnceGroupClusteringIsChecked) {
+  EXPECT_FALSE(L().layCircClusterButton->active());
+  xtest::click(L().layCircClusterMethod->choice_widget(1));
+  ASSERT_TRUE(xtest::wait_for([] { return L().layCircClusterButton->active(); }));
+  xtest::click(L().layCircClusterButton->control());
+  ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->shown(); }));
+  EXPECT_TRUE(G().layClusterPopup1->pinned());
+  EXPECT_EQ(G().layClusterMainList->row_count(), 7);
+  EXPECT_EQ(dialog_->pOTKDigraph()->pCGraph()->pCTailor()->clusterByGroupID(), 1);
+}
+
+TEST_F(LayoutPopups, GroupingRefusesToWriteOnceTheConsoleShowsAnotherView) {
+  ASSERT_TRUE(G().layClusterPopup1->shown()) << "opened by the case before";
+  OTKDlgCluster *grouping = dialog_->pOTKDlgCluster();
+  G().layClusterMainList->select(0, true);
+  grouping->layClusterListSelect(kFirstSelectedRow);
+  G().layClusterNodeGroupField->set_number(33);
+  ASSERT_TRUE(console_->send("title Console (joe): NoAddress"));
+  xtest::click(G().layClusterApply->control());
+  ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->left_footer() != " "; }));
+  EXPECT_EQ(G().layClusterPopup1->left_footer(),
+            "The console shows another view since the list was read. Press \"Refresh List\".");
+  EXPECT_EQ(stored_group("ether"), "");
+
+  ASSERT_TRUE(console_->send("title Console (joe): Campus"));
+  xtest::click(G().layClusterApply->control());
+  ASSERT_TRUE(xtest::wait_for([] { return stored_group("ether") == "--33--"; }));
+}
+
+}  // namespace
