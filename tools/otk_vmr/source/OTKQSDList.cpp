@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr const char *kNoAddress = "0.0.0.0";
-
 const char *name_of(const OTKNode *node) {
   const OTKCluster *record = node ? node->pOTKCluster() : nullptr;
   return record ? record->pElementName()->pString() : "";
@@ -14,21 +12,36 @@ const char *name_of(const OTKNode *node) {
 
 int group_of(const OTKNode *node) { return node ? node->pCNode()->groupID() : 0; }
 
-// Entries are KWObject pointers to the nodes.
+// Dotted text of a node's shown address into text (16 bytes), "" for none; no allocation per comparison.
+void address_text(const OTKNode *node, char (&text)[16]) {
+  text[0] = '\0';
+  if (!node) return;
+  const KWIPAddress *address = node->pCNode()->pIPAddress();
+  if (!address->isValid() || address->pIPOctet()->value() == 0) return;
+  char *out = text;
+  for (int i = 0; i < 4; ++i) {
+    unsigned octet = address->pIPOctet()->octetValue(i);
+    if (i > 0) *out++ = '.';
+    if (octet >= 100) *out++ = static_cast<char>('0' + octet / 100);
+    if (octet >= 10) *out++ = static_cast<char>('0' + octet / 10 % 10);
+    *out++ = static_cast<char>('0' + octet % 10);
+  }
+  *out = '\0';
+}
+
+// Entries are pointers to nodes of a view graph, which makes only OTKNodes.
 template <int (*Compare)(const OTKNode *, const OTKNode *)>
 int compare_entries(const void *first, const void *second) {
-  auto node = [](const void *entry) { return OTKNodeCastDown(*static_cast<KWObject *const *>(entry)); };
+  auto node = [](const void *entry) { return static_cast<const OTKNode *>(*static_cast<KWObject *const *>(entry)); };
   return Compare(node(first), node(second));
 }
 
 }  // namespace
 
 std::string shown_ip_address(const OTKNode *node) {
-  if (!node) return "";
-  const KWIPAddress *address = node->pCNode()->pIPAddress();
-  if (!address->isValid()) return "";
-  std::string text = address->ipAddressText();
-  return text == kNoAddress ? "" : text;
+  char text[16];
+  address_text(node, text);
+  return text;
 }
 
 int NameCompare(const OTKNode *first, const OTKNode *second) { return std::strcmp(name_of(first), name_of(second)); }
@@ -40,9 +53,11 @@ int GroupCompare(const OTKNode *first, const OTKNode *second) {
 }
 
 int IPCompare(const OTKNode *first, const OTKNode *second) {
-  std::string a = shown_ip_address(first), b = shown_ip_address(second);
-  if (a.empty() != b.empty()) return a.empty() ? 1 : -1;
-  int order = std::strcmp(a.c_str(), b.c_str());
+  char a[16], b[16];
+  address_text(first, a);
+  address_text(second, b);
+  if ((a[0] == '\0') != (b[0] == '\0')) return a[0] == '\0' ? 1 : -1;
+  int order = std::strcmp(a, b);
   return order != 0 ? order : NameCompare(first, second);
 }
 
