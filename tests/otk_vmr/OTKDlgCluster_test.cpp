@@ -10,6 +10,8 @@
 namespace {
 
 using vmr_test::PopupFixture;
+using vmr_test::stored_position;
+using vmr_test::stored_text;
 
 class Grouping : public PopupFixture {
  protected:

@@ -13,6 +13,8 @@
 namespace {
 
 using vmr_test::PopupFixture;
+using vmr_test::stored_position;
+using vmr_test::stored_text;
 
 struct OctetCase {
   const char *typed;

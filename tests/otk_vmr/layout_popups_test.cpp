@@ -64,13 +64,6 @@ class LayoutPopups : public ::testing::Test {
     ASSERT_TRUE(console_->send("title Console (joe): Campus"));
   }
 
-  static std::string stored_group(const char *name) {
-    otkdb_buffer buf;
-    if (!otkdb_read(name, buf)) return "(unreadable)";
-    const char *text = otkdb_get_property(buf, "_groupId_Layout", nullptr).value.text;
-    return text ? text : "(none)";
-  }
-
   static std::string recorded_notices() {
     std::ifstream in(notices_);
     std::stringstream text;
@@ -133,11 +126,11 @@ TEST_F(LayoutPopups, GroupingRefusesToWriteOnceTheConsoleShowsAnotherView) {
   ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->left_footer() != " "; }));
   EXPECT_EQ(G().layClusterPopup1->left_footer(),
             "The console shows another view since the list was read. Press \"Refresh List\".");
-  EXPECT_EQ(stored_group("ether"), "");
+  EXPECT_EQ(vmr_test::stored_text("ether", "_groupId_Layout"), "");
 
   ASSERT_TRUE(console_->send("title Console (joe): Campus"));
   xtest::click(G().layClusterApply->control());
-  ASSERT_TRUE(xtest::wait_for([] { return stored_group("ether") == "--33--"; }));
+  ASSERT_TRUE(xtest::wait_for([] { return vmr_test::stored_text("ether", "_groupId_Layout") == "--33--"; }));
 }
 
 }  // namespace

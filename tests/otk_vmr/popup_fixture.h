@@ -65,23 +65,6 @@ class PopupFixture : public ::testing::Test {
 
   void show(const char *view) { main_.pOTKConsole()->pCurrentOTKViewName()->pString(view); }
 
-  std::string stored_text(const char *name, const char *property) {
-    otkdb_buffer buf;
-    if (!otkdb_read(name, buf)) return "(unreadable)";
-    int type = OTKDB_TYPE_TEXT;
-    otkdb_value value = otkdb_get_property(buf, property, &type);
-    return type == OTKDB_TYPE_TEXT && value.value.text ? value.value.text : "(none)";
-  }
-
-  std::vector<int> stored_position(const char *name, const char *view) {
-    otkdb_buffer buf;
-    std::vector<int> position(5, 0);
-    if (!otkdb_read(name, buf) ||
-        !otkdb_get_view(buf, view, &position[0], &position[1], &position[2], &position[3], &position[4]))
-      return {};
-    return position;
-  }
-
   TestEnvironment environment_;
   OTKMain main_;
   std::unique_ptr<OTKDlgLayout> layout_;

@@ -292,16 +292,17 @@ int OTKDlgCluster::layClusterListResetGroup() {
 }
 
 int OTKDlgCluster::layClusterListFilter(int filter) {
-  layButtonPress();
   filter_ = filter;
-  int result = pOTKDigraph_ ? loadListboxRows(pOTKDigraph_, pDlgClusterObjects_, filter_, sort_) : kVmrOk;
-  layButtonDone();
-  return result;
+  return refillRows();
 }
 
 int OTKDlgCluster::layClusterListSortBy(int sort) {
-  layButtonPress();
   sort_ = sort;
+  return refillRows();
+}
+
+int OTKDlgCluster::refillRows() {
+  layButtonPress();
   int result = pOTKDigraph_ ? loadListboxRows(pOTKDigraph_, pDlgClusterObjects_, filter_, sort_) : kVmrOk;
   layButtonDone();
   return result;

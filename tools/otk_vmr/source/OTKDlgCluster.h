@@ -80,6 +80,8 @@ class OTKDlgCluster : public KWObject {
   // Sorts nodes by name, then by the chosen order; false when a list cannot be made.
   static bool sortNodes(KWDList &nodes, int sort);
   void clearDetailFields(bool several);
+  // The rows again from the graph as it is, for the filter and sort order kept.
+  int refillRows();
   // False, with a footer, when the console has moved to another view since the list was read.
   bool stillOnLoadedView();
   // Stores the node's group number in its element's group field only.
