@@ -24,7 +24,7 @@ otkdlglayout_popup1_objects &L() { return Otkdlglayout_popup1; }
 otkdlgcluster_layClusterPopup1_objects &G() { return Otkdlgcluster_layClusterPopup1; }
 otkdlgmask_layNetmaskPopup_objects &M() { return Otkdlgmask_layNetmaskPopup; }
 
-// One Layout window for the suite: the program makes its windows once.
+// One Layout window for the process (ctest runs each case alone): the program makes its windows once.
 class LayoutPopups : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -84,21 +84,28 @@ OTKMain *LayoutPopups::main_ = nullptr;
 OTKDlgLayout *LayoutPopups::dialog_ = nullptr;
 std::string LayoutPopups::notices_;
 
+// Checks the "Cluster By:" box that makes the button active, then presses the button.
+void press_cluster_button(int box, trellik::Button *button) {
+  if (!button->active()) {
+    xtest::click(L().layCircClusterMethod->choice_widget(box));
+    ASSERT_TRUE(xtest::wait_for([&] { return button->active(); }));
+  }
+  xtest::click(button->control());
+}
+
+void open_netmask() { press_cluster_button(0, L().layCircNetmaskButton); }
+void open_groups() { press_cluster_button(1, L().layCircClusterButton); }
+
 TEST_F(LayoutPopups, NetmaskOpensPinnedWithTheViewsNetworks) {
-  // Clustering by IP address makes "Netmask..." active.
-  xtest::click(L().layCircClusterMethod->choice_widget(0));
-  ASSERT_TRUE(xtest::wait_for([] { return L().layCircNetmaskButton->active(); }));
-  xtest::click(L().layCircNetmaskButton->control());
+  open_netmask();
   ASSERT_TRUE(xtest::wait_for([] { return M().layNetmaskPopup->shown(); }));
   EXPECT_TRUE(M().layNetmaskPopup->pinned());
   EXPECT_EQ(M().layNetmaskMainList->row_count(), 4);
   EXPECT_FALSE(L().popup1->busy());
-}
 
-TEST_F(LayoutPopups, NetmaskOnAViewWithoutAddressesGivesItsNoticeAndGoesAway) {
-  ASSERT_TRUE(M().layNetmaskPopup->shown()) << "opened by the case before";
+  // Pressed again on a view without addresses: the notice, and the pop-up goes.
   ASSERT_TRUE(console_->send("title Console (joe): NoAddress"));
-  xtest::click(L().layCircNetmaskButton->control());
+  open_netmask();
   ASSERT_TRUE(xtest::wait_for([] { return !M().layNetmaskPopup->shown(); }));
   EXPECT_FALSE(M().layNetmaskPopup->pinned());
   EXPECT_NE(recorded_notices().find("None of the nodes in this view have valid IP addresses."), std::string::npos);
@@ -106,9 +113,7 @@ TEST_F(LayoutPopups, NetmaskOnAViewWithoutAddressesGivesItsNoticeAndGoesAway) {
 
 TEST_F(LayoutPopups, GroupsOpensOnceGroupClusteringIsChecked) {
   EXPECT_FALSE(L().layCircClusterButton->active());
-  xtest::click(L().layCircClusterMethod->choice_widget(1));
-  ASSERT_TRUE(xtest::wait_for([] { return L().layCircClusterButton->active(); }));
-  xtest::click(L().layCircClusterButton->control());
+  open_groups();
   ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->shown(); }));
   EXPECT_TRUE(G().layClusterPopup1->pinned());
   EXPECT_EQ(G().layClusterMainList->row_count(), 7);
@@ -116,7 +121,8 @@ TEST_F(LayoutPopups, GroupsOpensOnceGroupClusteringIsChecked) {
 }
 
 TEST_F(LayoutPopups, GroupingRefusesToWriteOnceTheConsoleShowsAnotherView) {
-  ASSERT_TRUE(G().layClusterPopup1->shown()) << "opened by the case before";
+  open_groups();
+  ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->shown(); }));
   OTKDlgCluster *grouping = dialog_->pOTKDlgCluster();
   G().layClusterMainList->select(0, true);
   grouping->layClusterListSelect(kFirstSelectedRow);

@@ -36,6 +36,8 @@ class PopupFixture : public ::testing::Test {
     main_.readHomeDirectory();
     main_.readDefaultFileNames();
     show("Campus");
+    // Consoles other tests put on the display are never taken for this one.
+    main_.pOTKConsole()->pMatchWMCommandXPropString()->pString("no-console-of-this-test");
     layout_ = std::make_unique<OTKDlgLayout>();
     layout_->pOTKDigraph(main_.newOTKDigraph(kDialogLayout, kStyleFromFile, 1, 0, nullptr));
     pOTKDlgLayoutGlobal = layout_.get();
