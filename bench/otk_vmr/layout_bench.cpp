@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,38 +11,16 @@
 
 #include "OTKDigraph.h"
 #include "OTKMain.h"
-#include "otkdb_extra.h"
+#include "bench_view.h"
 #include "vmr_results.h"
 
 namespace {
 
-constexpr int kDevicesPerBus = 19;
-constexpr const char *kView = "Bench";
-
+using vmr_bench::kView;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A view of buses, each with devices joined to it, and a link between
-// neighbouring buses' first devices; positions left unplaced.
-bool seed(int elements) {
-  if (!otkdb_open() || !otkdb_lock(1, 0)) return false;
-  otkdb_buffer buf;
-  bool ok = otkdb_init_buffer(kView, "view.IPX_subnet", buf) && otkdb_add_to_view(buf, "Home", 10, 10, 0, 0, 0) &&
-            otkdb_add(buf);
-  std::string bus;
-  for (int i = 0; ok && i < elements; ++i) {
-    bool is_bus = i % (kDevicesPerBus + 1) == 0;
-    std::string name = (is_bus ? "bus" : "dev") + std::to_string(i);
-    ok = otkdb_init_buffer(name.c_str(), is_bus ? "bus.IPX_ethernet" : "component.IPX_Router", buf) &&
-         otkdb_add_to_view(buf, kView, 0, 0, -1, 0, 0);
-    if (is_bus) bus = name;
-    else ok = ok && otkdb_add_connection(buf, bus.c_str());
-    ok = ok && otkdb_add(buf);
-  }
-  return otkdb_unlock() && ok;
 }
 
 // The same graph handed to the layout library alone: nodes of the sizes the
@@ -81,12 +58,9 @@ int main(int argc, char **argv) {
   if (sizes.empty()) sizes = {1000, 5000};
   std::printf("%-12s %8s %10s %10s %7s\n", "style", "elements", "run s", "library s", "ratio");
   for (int elements : sizes) {
-    char pattern[] = "/tmp/otk_vmr_bench.XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    setenv("OTK_DATABASE_DIR", pattern, 1);
-    setenv("HOME", pattern, 1);
-    if (!seed(elements)) {
-      std::fprintf(stderr, "layout_bench: cannot seed the database in %s\n", pattern);
+    vmr_bench::BenchDatabase database(elements);
+    if (!database.ready()) {
+      std::fprintf(stderr, "layout_bench: cannot seed the database in %s\n", database.path().c_str());
       return 1;
     }
     OTKMain context;
@@ -105,8 +79,6 @@ int main(int argc, char **argv) {
       std::printf("%-12s %8d %10.3f %10.3f %7.2f%s\n", style_name(style), elements, run, alone, run / alone,
                   result == kVmrOk ? "" : "  (layout failed)");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
   }
   return 0;
 }

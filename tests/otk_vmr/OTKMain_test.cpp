@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{{"-clayout"}, kExitBadStartup, kInvalid, false},
                       StartCase{{"view", "-hlayout"}, kExitBadStartup, kInvalid, false},
                       StartCase{{"-slayout", std::string(68, 'v')}, kExitBadStartup, "is too long", true},
-                      StartCase{{"-layout"}, kExitDialogMissing, "Layout dialog is not available", true},
+                      StartCase{{"-layout"}, kExitNoResource, "otk_vmr error: no X display for the Layout window.\n", true},
                       StartCase{{"-overview", "-Gd"}, kExitDialogMissing, "Overview dialog", true},
                       StartCase{{"-print"}, kExitDialogMissing, "Print dialog", true},
                       StartCase{{"-hlayout", "NoSuchView"}, kExitOk, "", true}));

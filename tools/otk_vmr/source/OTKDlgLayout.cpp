@@ -64,16 +64,23 @@ int OTKDlgLayout::init(OTKMain *main, int argc, char **argv) {
 int OTKDlgLayout::execTailorDialog(int style, int *, char **) {
   int result = openTailorDialog(style);
   trellik::Frame *frame = layoutFrame();
+  if (!frame) return result;
   frame->send_client_message(kCreateMessageType, kCreateMessageData);
   trellik::main_loop(*frame);
-  // The frame is gone with the loop.
+  // The frame and its pop-ups are gone with the loop: nothing may still lead to them.
   progressWindow(0);
+  Otkdlglayout_popup1 = otkdlglayout_popup1_objects();
+  Otkdlgabout_popup1_objects = otkdlgabout_popup1_objects();
   layPopup1Done();
   return result;
 }
 
 int OTKDlgLayout::openTailorDialog(int style) {
   if (!pOTKDigraph_) return kVmrNoResource;
+  if (!trellik::has_display()) {
+    std::fprintf(stderr, vmr_message(kMsgNoDisplay), "Layout");
+    return kVmrNoResource;
+  }
   pOTKDlgLayoutGlobal = this;
   otkdlglayout_popup1_objects *objects = &Otkdlglayout_popup1;
   objects->objects_initialize(nullptr);
@@ -100,23 +107,6 @@ int OTKDlgLayout::openTailorDialog(int style) {
   }
   objects->setting1->set_value(style);
   return showStylePanel(objects, style);
-}
-
-int OTKDlgLayout::showStylePanel(otkdlglayout_popup1_objects *objects, int style) {
-  trellik::Panel *chosen = nullptr;
-  switch (style) {
-    case KW_STYLE_HIERARCHICAL: chosen = objects->controls3; break;
-    case KW_STYLE_CIRCULAR: chosen = objects->controls2; break;
-    case KW_STYLE_SYMMETRIC: chosen = objects->controls4; break;
-    default: return kVmrBadArgument;
-  }
-  for (trellik::Panel *panel : {objects->controls2, objects->controls3, objects->controls4})
-    if (panel != chosen) panel->hide();
-  chosen->show();
-  if (style == KW_STYLE_HIERARCHICAL) otkdlglayout_popup1_layHierShow_notify_callback(objects);
-  if (style == KW_STYLE_CIRCULAR) otkdlglayout_popup1_layCircShow_notify_callback(objects);
-  if (style == KW_STYLE_SYMMETRIC) otkdlglayout_popup1_laySymmShow_notify_callback(objects);
-  return kVmrOk;
 }
 
 int OTKDlgLayout::layCircApply(otkdlglayout_popup1_objects *objects) { return apply(objects, KW_STYLE_CIRCULAR); }
@@ -352,17 +342,17 @@ std::string OTKDlgLayout::currentViewName() const {
 trellik::Frame *OTKDlgLayout::layoutFrame() const { return reinterpret_cast<trellik::Frame *>(progressWindow()); }
 
 int OTKDlgLayout::layCircClusterButton(otkdlglayout_popup1_objects *objects) {
-  if (checkConsoleFound() != kVmrOk) return kVmrFailed;
-  layButtonPress(objects);
-  int result = openClusterPopup(objects);
-  layButtonDone(objects);
-  return result;
+  return openPopup(objects, &OTKDlgLayout::openClusterPopup);
 }
 
 int OTKDlgLayout::layCircNetmaskButton(otkdlglayout_popup1_objects *objects) {
+  return openPopup(objects, &OTKDlgLayout::openMaskPopup);
+}
+
+int OTKDlgLayout::openPopup(otkdlglayout_popup1_objects *objects, PopupOpener open) {
   if (checkConsoleFound() != kVmrOk) return kVmrFailed;
   layButtonPress(objects);
-  int result = openMaskPopup(objects);
+  int result = (this->*open)(objects);
   layButtonDone(objects);
   return result;
 }

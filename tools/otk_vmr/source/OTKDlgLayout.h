@@ -118,7 +118,6 @@ class OTKDlgLayout : public KWObject {
   int fillPanel(otkdlglayout_popup1_objects *objects, OTKDigraph *graph, int style);
   int writePanel(otkdlglayout_popup1_objects *objects, int style);
   int writeLayoutSettingsFile();
-  int showStylePanel(otkdlglayout_popup1_objects *objects, int style);
   void setUndoButtonsActive(otkdlglayout_popup1_objects *objects, bool active);
   void dropUndo(otkdlglayout_popup1_objects *objects);
   void keepUndoPositions(OTKDigraph *positions, const std::string &view);
@@ -132,8 +131,12 @@ class OTKDlgLayout : public KWObject {
   void createPopupDialogs();
   void deletePopupDialogs();
   void createPopupControls(trellik::Frame *layoutFrame);
+  // Each loads its pop-up's list and shows it (result 0) or hides it.
   int openClusterPopup(otkdlglayout_popup1_objects *objects);
   int openMaskPopup(otkdlglayout_popup1_objects *objects);
+  using PopupOpener = int (OTKDlgLayout::*)(otkdlglayout_popup1_objects *);
+  // Console check, busy frame and the opener.
+  int openPopup(otkdlglayout_popup1_objects *objects, PopupOpener open);
 
   OTKMain *pOTKMain_ = nullptr;
   OTKDigraph *pOTKDigraph_ = nullptr;

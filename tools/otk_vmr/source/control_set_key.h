@@ -11,3 +11,11 @@ template <class ControlSet, class Control>
 ControlSet *control_set_of(const Control &control) {
   return static_cast<ControlSet *>(control.key_data(INSTANCE));
 }
+
+// Stores the control set in the control under INSTANCE, with the window's help key when it has one.
+template <class Control, class ControlSet>
+Control *keep_in_set(Control *control, ControlSet *set, const char *help_key = "") {
+  control->set_key_data(INSTANCE, set);
+  if (*help_key) control->set_help_key(help_key);
+  return control;
+}

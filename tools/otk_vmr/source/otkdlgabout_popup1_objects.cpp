@@ -15,12 +15,6 @@ constexpr int kTopSpacing = 4;
 constexpr int kAboutSpacing = 12;
 constexpr int kAboutInset = 12;
 
-template <class Control>
-Control *keep(Control *control, otkdlgabout_popup1_objects *set) {
-  control->set_key_data(INSTANCE, set);
-  return control;
-}
-
 trellik::Message *message(trellik::Panel *owner, int x, int y, const char *text, trellik::TextStyle style) {
   return trellik::Message::create(*owner, {.item = {.x = x, .y = y, .label = vmr_label(text)}, .style = style});
 }
@@ -56,7 +50,7 @@ void otkdlgabout_popup1_objects::objects_initialize(trellik::Frame *owner) {
 }
 
 trellik::Frame *otkdlgabout_popup1_objects::popup1_create(trellik::Frame *owner) {
-  return keep(trellik::Frame::create({.owner = owner,
+  return keep_in_set(trellik::Frame::create({.owner = owner,
                                       .kind = trellik::FrameKind::popup,
                                       .title = vmr_label(kLabelAboutTitle),
                                       .width = kAboutWidth,
@@ -69,19 +63,19 @@ trellik::Frame *otkdlgabout_popup1_objects::popup1_create(trellik::Frame *owner)
 }
 
 trellik::Panel *otkdlgabout_popup1_objects::controls1_create(trellik::Frame *owner) {
-  return keep(trellik::Panel::create(*owner, {.width = kAboutWidth, .height = kAboutHeight}), this);
+  return keep_in_set(trellik::Panel::create(*owner, {.width = kAboutWidth, .height = kAboutHeight}), this);
 }
 
 trellik::Message *otkdlgabout_popup1_objects::message6_create(trellik::Panel *owner) {
-  return keep(trellik::Message::create(*owner, {.item = {.x = 13, .y = 12}, .picture = &about_picture()}), this);
+  return keep_in_set(trellik::Message::create(*owner, {.item = {.x = 13, .y = 12}, .picture = &about_picture()}), this);
 }
 
 trellik::Message *otkdlgabout_popup1_objects::message8_create(trellik::Panel *owner) {
-  return keep(message(owner, 75, 239, kLabelVimmarFor, trellik::TextStyle::bold), this);
+  return keep_in_set(message(owner, 75, 239, kLabelVimmarFor, trellik::TextStyle::bold), this);
 }
 
 trellik::Message *otkdlgabout_popup1_objects::versionString_create(trellik::Panel *owner) {
-  return keep(message(owner, 65, 256, kLabelVersionPlaceholder, trellik::TextStyle::bold), this);
+  return keep_in_set(message(owner, 65, 256, kLabelVersionPlaceholder, trellik::TextStyle::bold), this);
 }
 
 trellik::Group *otkdlgabout_popup1_objects::grpAboutTop_create(trellik::Panel *owner) {
@@ -89,15 +83,15 @@ trellik::Group *otkdlgabout_popup1_objects::grpAboutTop_create(trellik::Panel *o
 }
 
 trellik::Message *otkdlgabout_popup1_objects::message11_create(trellik::Panel *owner) {
-  return keep(message(owner, 12, 281, kLabelAboutPurpose, trellik::TextStyle::plain), this);
+  return keep_in_set(message(owner, 12, 281, kLabelAboutPurpose, trellik::TextStyle::plain), this);
 }
 
 trellik::Message *otkdlgabout_popup1_objects::message10_create(trellik::Panel *owner) {
-  return keep(message(owner, 23, 306, kLabelAboutStyles, trellik::TextStyle::plain), this);
+  return keep_in_set(message(owner, 23, 306, kLabelAboutStyles, trellik::TextStyle::plain), this);
 }
 
 trellik::Message *otkdlgabout_popup1_objects::message12_create(trellik::Panel *owner) {
-  return keep(message(owner, 30, 323, kLabelAboutUse, trellik::TextStyle::plain), this);
+  return keep_in_set(message(owner, 30, 323, kLabelAboutUse, trellik::TextStyle::plain), this);
 }
 
 trellik::Group *otkdlgabout_popup1_objects::grpAboutBottom_create(trellik::Panel *owner) {

@@ -6,6 +6,7 @@
 #include "otkdlgabout_popup1_objects.h"
 #include "otkdlglayout_popup1_objects.h"
 #include "trellik/event.h"
+#include "vmr_results.h"
 
 namespace {
 
@@ -33,19 +34,22 @@ void fit_frame_to_panel(otkdlglayout_popup1_objects *objects, trellik::Panel *pa
 }  // namespace
 
 void otkdlglayout_popup1_setting1_notify_callback(trellik::Choice &item, int value) {
-  otkdlglayout_popup1_objects *objects = objects_of(item);
-  if (!objects) return;
+  if (otkdlglayout_popup1_objects *objects = objects_of(item)) showStylePanel(objects, value);
+}
+
+int showStylePanel(otkdlglayout_popup1_objects *objects, int style) {
   trellik::Panel *chosen = nullptr;
-  if (value == KW_STYLE_HIERARCHICAL) chosen = objects->controls3;
-  if (value == KW_STYLE_CIRCULAR) chosen = objects->controls2;
-  if (value == KW_STYLE_SYMMETRIC) chosen = objects->controls4;
-  if (!chosen) return;
-  if (value == KW_STYLE_HIERARCHICAL) otkdlglayout_popup1_layHierShow_notify_callback(objects);
-  if (value == KW_STYLE_CIRCULAR) otkdlglayout_popup1_layCircShow_notify_callback(objects);
-  if (value == KW_STYLE_SYMMETRIC) otkdlglayout_popup1_laySymmShow_notify_callback(objects);
+  if (style == KW_STYLE_HIERARCHICAL) chosen = objects->controls3;
+  if (style == KW_STYLE_CIRCULAR) chosen = objects->controls2;
+  if (style == KW_STYLE_SYMMETRIC) chosen = objects->controls4;
+  if (!chosen) return kVmrBadArgument;
+  if (style == KW_STYLE_HIERARCHICAL) otkdlglayout_popup1_layHierShow_notify_callback(objects);
+  if (style == KW_STYLE_CIRCULAR) otkdlglayout_popup1_layCircShow_notify_callback(objects);
+  if (style == KW_STYLE_SYMMETRIC) otkdlglayout_popup1_laySymmShow_notify_callback(objects);
   for (trellik::Panel *panel : {objects->controls2, objects->controls3, objects->controls4})
     if (panel != chosen) panel->hide();
   chosen->show();
+  return kVmrOk;
 }
 
 void otkdlglayout_popup1_layHierShow_notify_callback(otkdlglayout_popup1_objects *objects) {

@@ -36,3 +36,6 @@ class otkdlglayout_popup1_objects;
 void otkdlglayout_popup1_layHierShow_notify_callback(otkdlglayout_popup1_objects *objects);
 void otkdlglayout_popup1_layCircShow_notify_callback(otkdlglayout_popup1_objects *objects);
 void otkdlglayout_popup1_laySymmShow_notify_callback(otkdlglayout_popup1_objects *objects);
+// Shows the panel of a style (0, 1, 2) in place of the others, with its show
+// callback first; 4 for another style, which changes nothing.
+int showStylePanel(otkdlglayout_popup1_objects *objects, int style);

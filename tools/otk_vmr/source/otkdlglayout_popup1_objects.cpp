@@ -40,9 +40,7 @@ std::vector<std::string> labels(std::initializer_list<const char *> texts) {
 
 template <class Control>
 Control *keep(Control *control, otkdlglayout_popup1_objects *set) {
-  control->set_key_data(INSTANCE, set);
-  control->set_help_key(kLayoutWindowHelpKey);
-  return control;
+  return keep_in_set(control, set, kLayoutWindowHelpKey);
 }
 
 trellik::ItemPlace place(int x, int y, const char *text, bool active = true) {

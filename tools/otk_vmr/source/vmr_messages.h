@@ -144,6 +144,7 @@ inline constexpr const char *kNoticeConsoleRestarted =
 inline constexpr const char *kFooterSavingSettings = "Saving settings...";
 inline constexpr const char *kFooterProcessingUndo = "Processing undo...";
 inline constexpr const char *kFooterNoConsole = "Unable to find OTK Console on desktop.";
+inline constexpr const char *kMsgNoDisplay = "otk_vmr error: no X display for the %s window.\n";
 inline constexpr const char *kMsgUndoWriteFailed =
     "otk_vmr error: the positions before the layout of view '%s' could not be written back; undo is kept.\n";
 

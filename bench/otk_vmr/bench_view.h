@@ -1,0 +1,60 @@
+// The generated view the layout assistant's benchmarks work on.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "otkdb_extra.h"
+
+namespace vmr_bench {
+
+inline constexpr int kDevicesPerBus = 19;
+inline constexpr const char *kView = "Bench";
+
+// A view of buses, each with devices joined to it; positions left unplaced.
+inline bool seed(int elements) {
+  if (!otkdb_open() || !otkdb_lock(1, 0)) return false;
+  otkdb_buffer buf;
+  bool ok = otkdb_init_buffer(kView, "view.IPX_subnet", buf) && otkdb_add_to_view(buf, "Home", 10, 10, 0, 0, 0) &&
+            otkdb_add(buf);
+  std::string bus;
+  for (int i = 0; ok && i < elements; ++i) {
+    bool is_bus = i % (kDevicesPerBus + 1) == 0;
+    std::string name = (is_bus ? "bus" : "dev") + std::to_string(i);
+    ok = otkdb_init_buffer(name.c_str(), is_bus ? "bus.IPX_ethernet" : "component.IPX_Router", buf) &&
+         otkdb_add_to_view(buf, kView, 0, 0, -1, 0, 0);
+    if (is_bus) bus = name;
+    else ok = ok && otkdb_add_connection(buf, bus.c_str());
+    ok = ok && otkdb_add(buf);
+  }
+  return otkdb_unlock() && ok;
+}
+
+// A fresh database and home folder holding the generated view, removed at the end.
+class BenchDatabase {
+ public:
+  explicit BenchDatabase(int elements) {
+    char pattern[] = "/tmp/otk_vmr_bench.XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    path_ = pattern;
+    setenv("OTK_DATABASE_DIR", pattern, 1);
+    setenv("HOME", pattern, 1);
+    ready_ = seed(elements);
+  }
+  ~BenchDatabase() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  BenchDatabase(const BenchDatabase &) = delete;
+  BenchDatabase &operator=(const BenchDatabase &) = delete;
+  bool ready() const { return ready_; }
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool ready_ = false;
+};
+
+}  // namespace vmr_bench
