@@ -14,6 +14,8 @@
 namespace {
 
 using vmr_test::LockHolder;
+using vmr_test::stored_position;
+using vmr_test::stored_text;
 using vmr_test::TestEnvironment;
 
 class ViewGraph : public ::testing::Test {
@@ -53,22 +55,6 @@ class ViewGraph : public ::testing::Test {
     const auto *own = static_cast<const OTKEdge *>(edge);
     std::string text = name(edge->pFirstNode()) + ">" + name(edge->pSecondNode());
     return own->pOTKCluster() ? text + " (" + own->pOTKCluster()->pElementName()->pString() + ")" : text;
-  }
-
-  std::vector<int> stored_position(const char *name, const char *view) {
-    otkdb_buffer buf;
-    std::vector<int> position(5, 0);
-    if (!otkdb_read(name, buf) ||
-        !otkdb_get_view(buf, view, &position[0], &position[1], &position[2], &position[3], &position[4]))
-      return {};
-    return position;
-  }
-
-  std::string stored_text(const char *name, const char *property) {
-    otkdb_buffer buf;
-    if (!otkdb_read(name, buf)) return "(unreadable)";
-    const char *text = otkdb_get_property(buf, property, nullptr).value.text;
-    return text ? text : "(none)";
   }
 
   TestEnvironment environment_;

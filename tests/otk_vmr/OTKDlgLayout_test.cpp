@@ -368,11 +368,18 @@ class RefusedUndo : public LayoutDialog, public ::testing::WithParamInterface<Re
     xtest::settle();
   }
   // The netmask button checks the console too, and so takes the news of a view switch.
+  // Home holds no node with an IP address: the netmask pop-up gives its notice and stays
+  // away; that notice is answered and then left out of the record.
   void openNetmask() {
+    answer("Ok");
     testing::internal::CaptureStderr();
     dialog_->layCircNetmaskButton(&L());
     testing::internal::GetCapturedStderr();
     EXPECT_STREQ(main_.pOTKConsole()->pCurrentOTKViewName()->pString(), "Home");
+    std::vector<std::string> shown = notices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("None of the nodes in this view have valid IP addresses."), std::string::npos);
+    std::ofstream(record_, std::ios::trunc);
   }
   void close() {
     console_->close();

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "otkdb.h"
 
 #include "piped_program.h"
 #include "program_run.h"
@@ -72,5 +75,24 @@ class LockHolder {
   otk_testing::PipedProgram sqlite_;
   bool held_ = false;
 };
+
+// The element's five position values in a view; empty when it has none there.
+inline std::vector<int> stored_position(const char *name, const char *view) {
+  otkdb_buffer buf;
+  std::vector<int> position(5, 0);
+  if (!otkdb_read(name, buf) ||
+      !otkdb_get_view(buf, view, &position[0], &position[1], &position[2], &position[3], &position[4]))
+    return {};
+  return position;
+}
+
+// A text property of the element as stored, "(none)" without it.
+inline std::string stored_text(const char *name, const char *property) {
+  otkdb_buffer buf;
+  if (!otkdb_read(name, buf)) return "(unreadable)";
+  int type = OTKDB_TYPE_TEXT;
+  otkdb_value value = otkdb_get_property(buf, property, &type);
+  return type == OTKDB_TYPE_TEXT && value.value.text ? value.value.text : "(none)";
+}
 
 }  // namespace vmr_test

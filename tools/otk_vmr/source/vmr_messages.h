@@ -195,3 +195,34 @@ inline constexpr const char *kFooterProcessingUndo = "Processing undo...";
 inline constexpr const char *kMsgNoDisplay = "otk_vmr error: no X display for the %s window.\n";
 inline constexpr const char *kMsgUndoWriteFailed =
     "otk_vmr error: the positions before the layout of view '%s' could not be written back; undo is kept.\n";
+
+// Grouping and netmask pop-ups.
+inline constexpr const char *kFooterBlank = " ";
+// Shown as it stands, never looked up.
+inline constexpr const char *kFooterNoGroupField = "Groupid field in schema not found.";
+inline constexpr const char *kFooterGroupFieldsNotSet = "One or more groupid fields not set: schema incorrect.";
+inline constexpr const char *kFooterViewChangedSinceList =
+    "The console shows another view since the list was read. Press \"Refresh List\".";
+inline constexpr const char *kNoticeNoIPAddresses =
+    "None of the nodes in this view have valid IP addresses. \nThe Netmask dialog will not be displayed.";
+inline constexpr const char *kLabelGroupingTitle = "Circular Layout Grouping";
+inline constexpr const char *kLabelSortBy = "Sort By:";
+inline constexpr const char *kLabelByName = "Name";
+inline constexpr const char *kLabelByGroup = "Group";
+inline constexpr const char *kLabelGroupFilter = "Group Filter:";
+inline constexpr const char *kLabelRefreshList = "Refresh List";
+inline constexpr const char *kLabelUngroupAll = "Ungroup All";
+inline constexpr const char *kLabelNameField = "Name:";
+inline constexpr const char *kLabelTypeField = "Type:";
+inline constexpr const char *kLabelIPAddressField = "IP Address:";
+inline constexpr const char *kLabelGroupIDField = "Group ID:";
+inline constexpr const char *kLabelNetmaskTitle = "Clrcular Layout Netmask";
+inline constexpr const char *kLabelIPNetwork = "IP Network";
+inline constexpr const char *kLabelSubnetMask = "Subnet Mask";
+inline constexpr const char *kLabelIPNetworkField = "IP Network:";
+inline constexpr const char *kLabelSubnetMaskField = "Subnet Mask:";
+inline constexpr const char *kLabelOctetDot = ".";
+inline constexpr const char *kLabelFilterAll = "All";
+inline constexpr const char *kLabelFilterUngrouped = "Ungrouped";
+inline constexpr const char *kLabelFilterGroup = "Group %d";
+inline constexpr const char *kLabelFilterMaxExceeded = "*Max. exceeded*";
