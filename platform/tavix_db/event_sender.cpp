@@ -1,0 +1,138 @@
+#include "event_sender.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "connection.h"
+#include "local_host.h"
+#include "otkdb_changes.h"
+#include "otkdb_limits.h"
+#include "rpc_stream.h"
+#include "tavix.h"
+#include "tavix_rpc.h"
+
+namespace otkdb {
+
+namespace {
+
+struct Listener {
+  std::string host;
+  unsigned long program;
+  unsigned long version;
+  unsigned long procedure;
+  long pid;
+};
+
+// The listeners to send to: those of this host, but not this process's own,
+// which could not take a call while it makes one.
+std::vector<Listener> listeners_to_tell(Connection &connection, const std::string &host) {
+  std::vector<Listener> found;
+  StatementUse use(connection.statement(Sql::AllListeners));
+  while (use.step() == SQLITE_ROW) {
+    Listener each{std::string(use.bytes(0)), static_cast<unsigned long>(use.integer(1)),
+                  static_cast<unsigned long>(use.integer(2)), static_cast<unsigned long>(use.integer(3)),
+                  static_cast<long>(use.integer(4))};
+    if (each.host == host && each.pid != getpid()) found.push_back(std::move(each));
+  }
+  return found;
+}
+
+struct Change {
+  sqlite3_int64 sequence;
+  std::string kind;
+  std::string element;
+};
+
+std::vector<Change> changes_between(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
+  std::vector<Change> found;
+  for (sqlite3_int64 after = first - 1; after < last;) {
+    StatementUse use(connection.statement(Sql::NextChange));
+    use.bind(static_cast<long long>(after));
+    if (use.step() != SQLITE_ROW) break;
+    after = use.integer(0);
+    if (after > last) break;
+    found.push_back(Change{after, std::string(use.bytes(2)), std::string(use.bytes(1))});
+  }
+  return found;
+}
+
+// The changes cut into messages that each stay well within what a listener
+// takes in one record.
+std::vector<std::vector<tavix_db_change>> messages_of(std::vector<Change> &changes) {
+  std::vector<std::vector<tavix_db_change>> messages(1);
+  std::size_t bytes = 0;
+  for (Change &change : changes) {
+    if (messages.back().size() == TAVIX_EVENT_CHANGES_MAX || bytes + change.element.size() > kEventMessageBytes) {
+      messages.emplace_back();
+      bytes = 0;
+    }
+    messages.back().push_back(tavix_db_change{change.sequence, change.kind.data(), change.element.data()});
+    bytes += change.element.size();
+  }
+  return messages;
+}
+
+bool tell(const Listener &listener, tavix_event_message &message) {
+  const timeval timeout{0, kEventCallMicroseconds};
+  tavix::RpcFailure failure;
+  tavix::ClientHandle client =
+      tavix::registered_client(kEventHost, listener.program, listener.version, timeout, failure);
+  if (!client) return false;
+  return clnt_call(client.get(), listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
+                   reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr,
+                   timeout) == RPC_SUCCESS;
+}
+
+// Waits for nobody: a listener another process holds the lock over is
+// dropped by a later commit.
+void drop(Connection &connection, const Listener &listener) {
+  connection.set_lock_wait(LockWait::Never);
+  StatementUse use(connection.statement(Sql::DeleteListener));
+  use.bind(listener.host).bind(static_cast<long long>(listener.program)).bind(static_cast<long long>(listener.version));
+  use.run();
+  connection.set_lock_wait(LockWait::Forever);
+}
+
+}  // namespace
+
+void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
+  std::string host = tavix::this_host_name();
+  std::vector<Listener> listeners = listeners_to_tell(connection, host);
+  if (listeners.empty()) return;
+  std::vector<Change> changes = changes_between(connection, first, last);
+  if (changes.empty()) return;
+  std::vector<std::vector<tavix_db_change>> messages = messages_of(changes);
+  std::string group = kEventGroup;
+  std::string key = connection.dir();
+  tavix_event_message message{};
+  message.type = TAVIX_MSG_DB_CHANGE;
+  message.system = host.data();
+  message.group = group.data();
+  message.key = key.data();
+  message.sent = tavix_request_time{static_cast<int>(std::time(nullptr)), 0};
+  for (const Listener &listener : listeners) {
+    for (std::vector<tavix_db_change> &changes_of_message : messages) {
+      message.changes.changes_len = static_cast<u_int>(changes_of_message.size());
+      message.changes.changes_val = changes_of_message.data();
+      if (tell(listener, message)) continue;
+      drop(connection, listener);
+      break;
+    }
+  }
+}
+
+void Connection::note_change(sqlite3_int64 sequence) {
+  if (first_change_ == 0) first_change_ = sequence;
+  last_change_ = sequence;
+}
+
+void Connection::publish_committed_changes() {
+  sqlite3_int64 first = first_change_, last = last_change_;
+  forget_uncommitted_changes();
+  if (first > 0) send_change_events(*this, first, last);
+}
+
+}  // namespace otkdb
