@@ -10,6 +10,7 @@
 #include <new>
 
 #include "OTKDigraph.h"
+#include "OTKDlgView.h"
 #include "OTKPSControl.h"
 #include "common/catalog.h"
 #include "otkdb.h"
@@ -138,6 +139,8 @@ int OTKMain::run(int argc, char **argv) {
   int status = kExitOk;
   if (batch) {
     status = runBatch(toolkit_argc - 1, toolkit_argv.data() + 1);
+  } else if (startupOpt() == kStartOverview) {
+    status = runOverview(toolkit_argc, toolkit_argv.data());
   } else {
     // The three dialogs come with their own windows; until then they say so.
     std::fprintf(stderr, vmr_message(kMsgDialogNotYet), dialog_name(startupOpt()));
@@ -158,6 +161,16 @@ int OTKMain::runBatch(int argc, char **argv) {
   const char *view = mode == kLayoutCurrentView ? console_.pCurrentOTKViewName()->pString() : viewArg_.pString();
   std::fprintf(stderr, vmr_message(kMsgBatchLayoutFailed), view);
   return kVmrBatchFailedStatus;
+}
+
+int OTKMain::runOverview(int argc, char **argv) {
+  if (!trellik::has_display()) {
+    std::fputs(vmr_message(kMsgOverviewNoDisplay), stderr);
+    return kExitNoResource;
+  }
+  OTKDlgView overview;
+  if (overview.init(this, argc, argv) != kVmrOk) return kExitNoResource;
+  return overview.execOverviewDialog(&argc, argv);
 }
 
 int OTKMain::getPrimaryArgs(int argc, char **argv, int *restArgc, char ***restArgv) {

@@ -86,6 +86,7 @@ class OTKMain : public KWObject {
 
  private:
   int runBatch(int argc, char **argv);
+  int runOverview(int argc, char **argv);
 
   KWText viewArg_;
   KWText homeDirectory_;

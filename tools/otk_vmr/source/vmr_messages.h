@@ -77,3 +77,31 @@ inline constexpr const char *kNoticeOutOfRange =
     "until the OTK Console\nand VMR Overview have been fully updated.";
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
 inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
+
+// Overview window.
+inline constexpr const char *kLabelVimmar = "Vimmar";
+// Shown as it stands where no console is known, looked up where it is gone.
+inline constexpr const char *kTitleNoConsole = "Vimmar: (NONE)";
+inline constexpr const char *kLabelOverviewIcon = "Overview";
+inline constexpr const char *kLabelRefreshContents = "Refresh Contents";
+inline constexpr const char *kLabelProcessAllTraps = "Process all traps";
+inline constexpr const char *kLabelProcessChangeTraps = "Process change traps";
+inline constexpr const char *kFooterConsoleNotFound = "Unable to find OTK Console on desktop.";
+// Shown as it stands, never looked up.
+inline constexpr const char *kFooterRegistering = "Registering for OTK database traps...";
+inline constexpr const char *kFooterEmpty = " ";
+inline constexpr const char *kFooterUnpositioned =
+    "Unpositioned elements cannot be displayed; Use Layout... to set coordinates.";
+inline constexpr const char *kNoticeUnpositioned =
+    "Some of the elements in this view have\nnot been positioned and cannot be displayed.\nUse the \"Layout...\" "
+    "option on the \"Tools\" \nmenu to position the devices.";
+inline constexpr const char *kMsgNoDatabaseCallback =
+    "otk_vmr error: unable to register Ostrak Manager database callback - %s.\n";
+inline constexpr const char *kMsgRestartConsole = "otk_vmr error: restart Ostrak Manager Console to reset.\n";
+inline constexpr const char *kMsgNoRendezvous = "otk_vmr error: unable to register OTK db rendezvous - %s.\n";
+inline constexpr const char *kNoticeNoDatabaseTraps =
+    "Unable to register for Ostrak Manager database traps.\nThe overview window will not be updated "
+    "automatically.\nQuit and restart the Ostrak Manager Console\nto reset the trap feature.\n";
+inline constexpr const char *kMsgNoMessageInfo = "otk_vmr error: unable to fetch message into %s.\n";
+inline constexpr const char *kMsgOverviewNoDisplay = "otk_vmr error: the Overview window needs an X display.\n";
+inline constexpr const char *kMsgRefreshOpenFailed = "otk_vmr error: data base open failed on overview refresh.\n";
