@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,15 +77,49 @@ std::vector<std::vector<tavix_db_change>> messages_of(std::vector<Change> &chang
   return messages;
 }
 
+using ListenerKey = std::pair<unsigned long, unsigned long>;
+
+// Connections to the listeners, kept from one commit to the next: a
+// discovery run commits thousands of times, and each new connection would
+// cost a rpcbind look-up and a connect.
+std::map<ListenerKey, tavix::ClientHandle> &clients() {
+  static std::map<ListenerKey, tavix::ClientHandle> kept;
+  return kept;
+}
+
+bool call(CLIENT *client, const Listener &listener, tavix_event_message &message) {
+  const timeval timeout{0, kEventCallMicroseconds};
+  return clnt_call(client, listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
+                   reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, timeout) == RPC_SUCCESS;
+}
+
+// A kept connection that fails (the listener went, or came back under the
+// same program) is given up for a fresh one before the listener counts as
+// unreachable.
 bool tell(const Listener &listener, tavix_event_message &message) {
+  const ListenerKey key{listener.program, listener.version};
+  auto kept = clients().find(key);
+  if (kept != clients().end()) {
+    if (call(kept->second.get(), listener, message)) return true;
+    clients().erase(kept);
+  }
   const timeval timeout{0, kEventCallMicroseconds};
   tavix::RpcFailure failure;
   tavix::ClientHandle client =
       tavix::registered_client(kEventHost, listener.program, listener.version, timeout, failure);
-  if (!client) return false;
-  return clnt_call(client.get(), listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
-                   reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr,
-                   timeout) == RPC_SUCCESS;
+  if (!client || !call(client.get(), listener, message)) return false;
+  clients()[key] = std::move(client);
+  return true;
+}
+
+// Connections to listeners that are no longer registered are closed.
+void forget_other_clients(const std::vector<Listener> &listeners) {
+  for (auto kept = clients().begin(); kept != clients().end();) {
+    bool listed = false;
+    for (const Listener &each : listeners)
+      listed = listed || (each.program == kept->first.first && each.version == kept->first.second);
+    kept = listed ? std::next(kept) : clients().erase(kept);
+  }
 }
 
 // Waits for nobody: a listener another process holds the lock over is
@@ -94,6 +130,7 @@ void drop(Connection &connection, const Listener &listener) {
   use.bind(listener.host).bind(static_cast<long long>(listener.program)).bind(static_cast<long long>(listener.version));
   use.run();
   connection.set_lock_wait(LockWait::Forever);
+  clients().erase(ListenerKey{listener.program, listener.version});
 }
 
 }  // namespace
@@ -101,6 +138,7 @@ void drop(Connection &connection, const Listener &listener) {
 void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
   std::string host = tavix::this_host_name();
   std::vector<Listener> listeners = listeners_to_tell(connection, host);
+  forget_other_clients(listeners);
   if (listeners.empty()) return;
   std::vector<Change> changes = changes_between(connection, first, last);
   if (changes.empty()) return;

@@ -39,8 +39,12 @@ const std::vector<std::string> kMapConsole = {"-title", "Ostrak Manager (joe): M
 constexpr long kPaneWidth = 600, kPaneHeight = 400, kPaintWidth = 2000, kPaintHeight = 1500;
 constexpr int kDrawingMargin = 10;
 
+// Runs the window's loop until done, in short slices: what the test waits
+// for (a child's exit) need not wake the loop by itself.
 bool wait_for(const std::function<bool()> &done, std::chrono::milliseconds limit = 5000ms) {
-  return trellik::run_until(done, limit);
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < end) trellik::run_until(done, 50ms);
+  return done();
 }
 
 class Overview : public ::testing::Test {
