@@ -26,6 +26,8 @@ std::string this_host_name() {
 }
 
 bool is_local_address(in_addr address) {
+  // The address every event comes from, known without asking the kernel.
+  if (address.s_addr == htonl(INADDR_LOOPBACK)) return true;
   ifaddrs *first = nullptr;
   if (getifaddrs(&first) != 0) return false;
   std::unique_ptr<ifaddrs, InterfacesFree> list(first);

@@ -29,11 +29,14 @@ struct Listener {
 };
 
 // The listeners to send to: those of this host, but not this process's own,
-// which could not take a call while it makes one.
-std::vector<Listener> listeners_to_tell(Connection &connection, const std::string &host) {
+// which could not take a call while it makes one. The host's name is asked
+// for only when somebody listens.
+std::vector<Listener> listeners_to_tell(Connection &connection) {
   std::vector<Listener> found;
+  std::string host;
   StatementUse use(connection.statement(Sql::AllListeners));
   while (use.step() == SQLITE_ROW) {
+    if (host.empty()) host = tavix::this_host_name();
     Listener each{std::string(use.bytes(0)), static_cast<unsigned long>(use.integer(1)),
                   static_cast<unsigned long>(use.integer(2)), static_cast<unsigned long>(use.integer(3)),
                   static_cast<long>(use.integer(4))};
@@ -136,8 +139,7 @@ void drop(Connection &connection, const Listener &listener) {
 }  // namespace
 
 void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
-  std::string host = tavix::this_host_name();
-  std::vector<Listener> listeners = listeners_to_tell(connection, host);
+  std::vector<Listener> listeners = listeners_to_tell(connection);
   forget_other_clients(listeners);
   if (listeners.empty()) return;
   std::vector<Change> changes = changes_between(connection, first, last);
@@ -147,6 +149,7 @@ void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int
   std::string key = connection.dir();
   tavix_event_message message{};
   message.type = TAVIX_MSG_DB_CHANGE;
+  std::string host = tavix::this_host_name();
   message.system = host.data();
   message.group = group.data();
   message.key = key.data();

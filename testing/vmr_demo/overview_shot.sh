@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Opens the overview window beside the stand-in console showing VIEW of the
+# management database in OTK_DATABASE_DIR, takes a screenshot, adds an
+# element to that view from another process and takes another once the
+# overview has drawn it. For scripts/demo:
+#   testing/vmr_demo/overview_shot.sh BUILD_DIR OUT_DIR [VIEW]
+# Needs DISPLAY, OTK_DATABASE_DIR and rpcbind (scripts/services.sh starts them).
+set -euo pipefail
+build=$1
+out=$2
+view=${3:-Home}
+tool="$build/testing/otkdb_tool/otkdb_tool"
+vmr="$build/tools/otk_vmr/source/otk_vmr"
+console="$build/testing/console_window/console_window"
+: "${OTK_DATABASE_DIR:?OTK_DATABASE_DIR names the database to show}"
+: "${DISPLAY:?DISPLAY names the X display the console runs on}"
+mkdir -p "$out"
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+export OTK_NAME=${OTK_NAME:-demo}
+export HOME="$out/home"
+mkdir -p "$HOME"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+echo "otk.console.iconpath_2.x: $top/share/icons" >"$HOME/.OTKdefaults"
+# The console stays up while its input is open: sleep holds the pipe.
+exec 3< <(exec sleep 3600)
+pids+=($!)
+"$console" -title "Ostrak Manager ($OTK_NAME): $view" <&3 >/dev/null 2>&1 &
+pids+=($!)
+# The overview looks for the console once, as it starts.
+timeout 10 xdotool search --sync --name "^Ostrak Manager .$OTK_NAME.: $view\$" >/dev/null
+
+"$vmr" -overview 2>"$out/otk_vmr.log" &
+pids+=($!)
+# No window manager places it: it goes beside the console by hand.
+overview=$(timeout 10 xdotool search --sync --name "^Vimmar.$OTK_NAME.: $view\$" | head -n 1)
+xdotool windowmove "$overview" 640 0
+sleep 1.5
+import -window root "$out/overview-before.png"
+
+cat >"$out/added.otk" <<FIXTURE
+element Demo-Added-Server component.IPX_Server
+  view $view 560 360 0
+FIXTURE
+"$tool" load "$out/added.otk" >"$out/added.log" 2>&1
+sleep 1.5
+import -window root "$out/overview-after.png"
+echo "overview: the console and the overview window of view $view: $out/overview-before.png"
+echo "overview: after another process added Demo-Added-Server at (560, 360): $out/overview-after.png"
