@@ -30,11 +30,12 @@ enum TavixErrorCode : int {
   TAVIX_VERSION_MISMATCH = 6,
   TAVIX_BAD_ARGUMENT = 7,
   TAVIX_RPC_FAILURE = 8,
-  TAVIX_NOT_THIS_HOST = 9,
-  TAVIX_NO_MESSAGE = 10,
-  TAVIX_DATABASE_FAILURE = 11,
   TAVIX_NO_SUCH_PROCEDURE = 57,
   TAVIX_NO_SUCH_REQUEST = 62,
+  // Database events only; set apart from the codes agents answer with.
+  TAVIX_NOT_THIS_HOST = 120,
+  TAVIX_NO_MESSAGE = 121,
+  TAVIX_DATABASE_FAILURE = 122,
 };
 
 // The last failure. `code` comes first: callers read it as the record's

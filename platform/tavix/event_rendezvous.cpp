@@ -45,26 +45,34 @@ int in_database(Change change) {
   return done;
 }
 
+// Checks the rendezvous and changes the callback's listener row under the
+// database lock; the row is kept under the host's own name, which the
+// senders look for.
+template <typename Change>
+int with_listener(const char *server_host, const char *client_host, unsigned long number, int service,
+                  unsigned long program, unsigned long version, Change change) {
+  const tavix::EventRegistration *registration =
+      checked(server_host, client_host, number, service, program, version);
+  if (!registration) return 0;
+  const std::string host = tavix::this_host_name();
+  return in_database([&] { return change(host, *registration); });
+}
+
 }  // namespace
 
 int tavix_register_rendez(const char *server_host, const char *client_host, unsigned long number, int service,
                           unsigned long program, unsigned long version, const timeval *) {
-  const tavix::EventRegistration *registration =
-      checked(server_host, client_host, number, service, program, version);
-  if (!registration) return 0;
-  // Kept under the host's own name, which the senders look for.
-  const std::string host = tavix::this_host_name();
-  return in_database([&] {
-    return otkdb_add_listener(host.c_str(), registration->program, registration->version, registration->procedure);
-  });
+  return with_listener(server_host, client_host, number, service, program, version,
+                       [](const std::string &host, const tavix::EventRegistration &callback) {
+                         return otkdb_add_listener(host.c_str(), callback.program, callback.version,
+                                                   callback.procedure);
+                       });
 }
 
 int tavix_unregister_rendez(const char *server_host, const char *client_host, unsigned long number, int service,
                             unsigned long program, unsigned long version, const timeval *) {
-  const tavix::EventRegistration *registration =
-      checked(server_host, client_host, number, service, program, version);
-  if (!registration) return 0;
-  const std::string host = tavix::this_host_name();
-  return in_database(
-      [&] { return otkdb_remove_listener(host.c_str(), registration->program, registration->version); });
+  return with_listener(server_host, client_host, number, service, program, version,
+                       [](const std::string &host, const tavix::EventRegistration &callback) {
+                         return otkdb_remove_listener(host.c_str(), callback.program, callback.version);
+                       });
 }

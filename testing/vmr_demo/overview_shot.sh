@@ -9,29 +9,7 @@ set -euo pipefail
 build=$1
 out=$2
 view=${3:-Home}
-tool="$build/testing/otkdb_tool/otkdb_tool"
-vmr="$build/tools/otk_vmr/source/otk_vmr"
-console="$build/testing/console_window/console_window"
-: "${OTK_DATABASE_DIR:?OTK_DATABASE_DIR names the database to show}"
-: "${DISPLAY:?DISPLAY names the X display the console runs on}"
-mkdir -p "$out"
-
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-export OTK_NAME=${OTK_NAME:-demo}
-export HOME="$out/home"
-mkdir -p "$HOME"
-top=$(cd "$(dirname "$0")/../.." && pwd)
-echo "otk.console.iconpath_2.x: $top/share/icons" >"$HOME/.OTKdefaults"
-# The console stays up while its input is open: sleep holds the pipe.
-exec 3< <(exec sleep 3600)
-pids+=($!)
-"$console" -title "Ostrak Manager ($OTK_NAME): $view" <&3 >/dev/null 2>&1 &
-pids+=($!)
-# The overview looks for the console once, as it starts.
-timeout 10 xdotool search --sync --name "^Ostrak Manager .$OTK_NAME.: $view\$" >/dev/null
+. "$(dirname "$0")/console_beside.sh"
 
 "$vmr" -overview 2>"$out/otk_vmr.log" &
 pids+=($!)
@@ -45,7 +23,7 @@ cat >"$out/added.otk" <<FIXTURE
 element Demo-Added-Server component.IPX_Server
   view $view 560 360 0
 FIXTURE
-"$tool" load "$out/added.otk" >"$out/added.log" 2>&1
+"$tool" store "$out/added.otk" >"$out/added.log" 2>&1
 sleep 1.5
 import -window root "$out/overview-after.png"
 echo "overview: the console and the overview window of view $view: $out/overview-before.png"
