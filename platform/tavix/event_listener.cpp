@@ -109,8 +109,8 @@ void deliver(TavixCallback function, Message &message) {
   state.delivering = nullptr;
 }
 
-// The sender gets its answer before the callback runs: a listener that
-// redraws or asks the user something never holds a commit up.
+// Events are one-way: an event taken gets no answer (the sender does not
+// wait for one); a refused call gets its error.
 void dispatch(svc_req *request, SVCXPRT *transport) {
   if (request->rq_proc == NULLPROC) {
     svc_sendreply(transport, xdr_nothing(), nullptr);
@@ -137,7 +137,6 @@ void dispatch(svc_req *request, SVCXPRT *transport) {
   }
   Message message = copy_of(sent);
   svc_freeargs(transport, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message), reinterpret_cast<caddr_t>(&sent));
-  svc_sendreply(transport, xdr_nothing(), nullptr);
   deliver(callback->function, message);
 }
 

@@ -1,5 +1,8 @@
 #include "event_sender.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -90,15 +93,53 @@ std::map<ListenerKey, tavix::ClientHandle> &clients() {
   return kept;
 }
 
+// A listener that went away must not end the committing process: a write to
+// its connection fails with EPIPE instead of raising SIGPIPE.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+  }
+  ~SigpipeHeld() {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld &) = delete;
+  SigpipeHeld &operator=(const SigpipeHeld &) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t before_;
+};
+
+// Events are one-way: the call returns once the message is on its way and
+// the listener sends no answer, so a listener that is busy (showing a
+// notice) holds no commit up and loses nothing its connection can hold.
 bool call(CLIENT *client, const Listener &listener, tavix_event_message &message) {
-  const timeval timeout{0, kEventCallMicroseconds};
-  return clnt_call(client, listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
-                   reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, timeout) == RPC_SUCCESS;
+  SigpipeHeld held;
+  const timeval no_wait{0, 0};
+  const clnt_stat status =
+      clnt_call(client, listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
+                reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, no_wait);
+  return status == RPC_TIMEDOUT || status == RPC_SUCCESS;
 }
 
-// A kept connection that fails (the listener went, or came back under the
-// same program) is given up for a fresh one before the listener counts as
-// unreachable.
+// A listener that reads nothing for long fills its connection: the write
+// then fails at once instead of waiting.
+bool make_writes_non_blocking(CLIENT *client) {
+  int fd = -1;
+  if (!clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) || fd < 0) return false;
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+// A kept connection that fails (the listener went, came back under the same
+// program, or has not read for long) is given up for a fresh one before the
+// listener counts as unreachable.
 bool tell(const Listener &listener, tavix_event_message &message) {
   const ListenerKey key{listener.program, listener.version};
   auto kept = clients().find(key);
@@ -110,7 +151,7 @@ bool tell(const Listener &listener, tavix_event_message &message) {
   tavix::RpcFailure failure;
   tavix::ClientHandle client =
       tavix::registered_client(kEventHost, listener.program, listener.version, timeout, failure);
-  if (!client || !call(client.get(), listener, message)) return false;
+  if (!client || !make_writes_non_blocking(client.get()) || !call(client.get(), listener, message)) return false;
   clients()[key] = std::move(client);
   return true;
 }

@@ -238,10 +238,10 @@ TEST_F(Events, ListenersThatCannotBeReachedAreDroppedAndTheOthersStillTold) {
   EXPECT_EQ(received()[0].attributes, ended(change("created", "a")));
 }
 
-// Calls the listener as another program would, from `source` (null: the
-// default address).
-clnt_stat call_from(const char *source, unsigned short port, unsigned long program, unsigned long version,
-                    tavix_event_message &message) {
+// A client of the listener's program on a stream from `source` (null: the
+// default address), as another program would make one.
+tavix::ClientHandle client_from(const char *source, unsigned short port, unsigned long program,
+                                unsigned long version) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in from{};
   from.sin_family = AF_INET;
@@ -257,14 +257,21 @@ clnt_stat call_from(const char *source, unsigned short port, unsigned long progr
   netbuf remote{sizeof to, sizeof to, &to};
   tavix::ClientHandle client(clnt_vc_create(fd, &remote, program, version, 0, 0));
   clnt_control(client.get(), CLSET_FD_CLOSE, nullptr);
-  // The listener answers only once it is served: the call waits in a
-  // thread of its own while this one serves.
+  return client;
+}
+
+clnt_stat send_event(CLIENT *client, tavix_event_message &message, timeval wait) {
+  return clnt_call(client, kProcedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
+                   reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, wait);
+}
+
+// A refused call is answered: the caller waits in a thread of its own while
+// this one serves the listener.
+clnt_stat refused_answer(CLIENT *client, tavix_event_message &message) {
   clnt_stat status = RPC_TIMEDOUT;
   std::atomic<bool> answered = false;
   std::thread caller([&] {
-    timeval wait{5, 0};
-    status = clnt_call(client.get(), kProcedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
-                       reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, wait);
+    status = send_event(client, message, timeval{5, 0});
     answered = true;
   });
   serve_until([&] { return answered.load(); });
@@ -276,19 +283,40 @@ TEST_F(Events, OnlyCallsFromThisHostAreTaken) {
   char kind[] = "created", element[] = "x", text[] = "t";
   tavix_db_change one{1, kind, element};
   tavix_event_message message{TAVIX_MSG_DB_CHANGE, 0, text, text, text, {0, 0}, {1, &one}};
-  EXPECT_EQ(call_from(kForeignAddress, port(), program_, version_, message), RPC_AUTHERROR);
+  tavix::ClientHandle foreign = client_from(kForeignAddress, port(), program_, version_);
+  EXPECT_EQ(refused_answer(foreign.get(), message), RPC_AUTHERROR);
   EXPECT_TRUE(received().empty());
 
-  EXPECT_EQ(call_from(nullptr, port(), program_, version_, message), RPC_SUCCESS);
-  ASSERT_EQ(received().size(), 1u);
+  // Events are one-way: sent at once, taken when the listener is served.
+  tavix::ClientHandle local = client_from(nullptr, port(), program_, version_);
+  EXPECT_EQ(send_event(local.get(), message, timeval{0, 0}), RPC_TIMEDOUT);
+  ASSERT_TRUE(serve_until([] { return received().size() == 1; }));
   EXPECT_EQ(received()[0].attributes, ended(change("created", "x")));
 
   // A message with nothing in it says so in its flags.
   message.changes = {0, nullptr};
-  EXPECT_EQ(call_from(nullptr, port(), program_, version_, message), RPC_SUCCESS);
-  ASSERT_EQ(received().size(), 2u);
+  EXPECT_EQ(send_event(local.get(), message, timeval{0, 0}), RPC_TIMEDOUT);
+  ASSERT_TRUE(serve_until([] { return received().size() == 2; }));
   EXPECT_EQ(received()[1].flags & TAVIX_FLAG_NO_DATA, TAVIX_FLAG_NO_DATA);
   EXPECT_EQ(received()[1].attributes, ended({}));
+}
+
+TEST_F(Events, AListenerThatIsBusyHoldsNoCommitUpAndLosesNothing) {
+  // Nothing serves the listener while the other process commits, as when
+  // the listener shows a notice.
+  program_run::Background run(kOtkdbTool, {"load", fixture("a.otk", "element a component.PC\n")}, folder_);
+  auto limit = std::chrono::steady_clock::now() + kPatience;
+  while (!run.done() && std::chrono::steady_clock::now() < limit) usleep(10000);
+  ASSERT_EQ(run.status(), 0);
+  program_run::Background again(kOtkdbTool, {"delete", "a"}, folder_);
+  while (!again.done() && std::chrono::steady_clock::now() < limit) usleep(10000);
+  ASSERT_EQ(again.status(), 0);
+  EXPECT_EQ(otkdb_count_listeners(), 1);
+  EXPECT_TRUE(received().empty());
+
+  ASSERT_TRUE(serve_until([] { return received().size() == 2; }));
+  EXPECT_EQ(received()[0].attributes, ended(change("created", "a")));
+  EXPECT_EQ(received()[1].attributes, ended(change("deleted", "a")));
 }
 
 TEST_F(Events, RendezvousAreRefusedForAnotherHostSourceOrCallback) {
