@@ -1,11 +1,11 @@
 // The free callbacks of the overview window: each passes what it gets to
 // the window's object.
 #include "OTKDlgView.h"
+#include "vmr_messages.h"
 
 namespace {
 
 constexpr int kSelectButton = 1;
-constexpr const char *kEmptyFooter = " ";
 
 otkdlgview_window1_objects *controls() { return pOTKDlgViewGlobal->pOTKDlgViewTRKObjects(); }
 
@@ -38,7 +38,7 @@ void overviewEvent_notify_callback(trellik::Canvas &, const trellik::Event &even
 
 void overviewSelect_notify_callback(const trellik::Event &event) {
   if (pOTKDlgViewGlobal && event.kind() == trellik::EventKind::button_press && event.button() == kSelectButton)
-    pOTKDlgViewGlobal->displayStatus(kEmptyFooter);
+    pOTKDlgViewGlobal->displayStatus(kFooterEmpty);
 }
 
 void overviewAnyEvent_notify_callback(trellik::Frame &, const trellik::Event &event) {

@@ -1,6 +1,7 @@
 #include "otkdlgview_window1_objects.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "OTKDlgView.h"
 #include "overview_icon.h"
@@ -81,21 +82,18 @@ trellik::Group *otkdlgview_window1_objects::grpOVRefresh_create(trellik::Object 
 }
 
 trellik::CheckBoxes *otkdlgview_window1_objects::overviewAutoUpdate_create(trellik::Object *) {
-  trellik::CheckBoxes *box = trellik::CheckBoxes::create(
-      *overviewcontrols, {.item = {.x = kRightColumn, .y = kTopRow},
-                          .choices = {vmr_label(kLabelProcessAllTraps)},
-                          .value = kChecked,
-                          .notify = overviewAutoUpdate_notify_callback});
-  mark(*box);
-  return box;
+  return check_box(kTopRow, kLabelProcessAllTraps, overviewAutoUpdate_notify_callback);
 }
 
 trellik::CheckBoxes *otkdlgview_window1_objects::overviewFullTraps_create(trellik::Object *) {
-  trellik::CheckBoxes *box = trellik::CheckBoxes::create(
-      *overviewcontrols, {.item = {.x = kRightColumn, .y = kSecondRow},
-                          .choices = {vmr_label(kLabelProcessChangeTraps)},
-                          .value = kChecked,
-                          .notify = overviewFullTraps_notify_callback});
+  return check_box(kSecondRow, kLabelProcessChangeTraps, overviewFullTraps_notify_callback);
+}
+
+trellik::CheckBoxes *otkdlgview_window1_objects::check_box(int y, const char *label, trellik::ChoiceNotify notify) {
+  trellik::CheckBoxes *box = trellik::CheckBoxes::create(*overviewcontrols, {.item = {.x = kRightColumn, .y = y},
+                                                                             .choices = {vmr_label(label)},
+                                                                             .value = kChecked,
+                                                                             .notify = std::move(notify)});
   mark(*box);
   return box;
 }

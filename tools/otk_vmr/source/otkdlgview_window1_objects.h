@@ -37,6 +37,8 @@ class otkdlgview_window1_objects {
  private:
   // What every control carries: the help key and this control set.
   void mark(trellik::Object &control);
+  // One initially checked box of the right-hand column.
+  trellik::CheckBoxes *check_box(int y, const char *label, trellik::ChoiceNotify notify);
 };
 
 // The key under which every control of the layout assistant keeps its control set.
