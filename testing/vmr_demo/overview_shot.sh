@@ -21,10 +21,10 @@ import -window root "$out/overview-before.png"
 
 cat >"$out/added.otk" <<FIXTURE
 element Demo-Added-Server component.IPX_Server
-  view $view 560 360 0
+  view $view 900 60 0
 FIXTURE
 "$tool" store "$out/added.otk" >"$out/added.log" 2>&1
 sleep 1.5
 import -window root "$out/overview-after.png"
 echo "overview: the console and the overview window of view $view: $out/overview-before.png"
-echo "overview: after another process added Demo-Added-Server at (560, 360): $out/overview-after.png"
+echo "overview: after another process added Demo-Added-Server at (900, 60): $out/overview-after.png"

@@ -90,10 +90,13 @@ trellik::CheckBoxes *otkdlgview_window1_objects::overviewFullTraps_create(trelli
 }
 
 trellik::CheckBoxes *otkdlgview_window1_objects::check_box(int y, const char *label, trellik::ChoiceNotify notify) {
-  trellik::CheckBoxes *box = trellik::CheckBoxes::create(*overviewcontrols, {.item = {.x = kRightColumn, .y = y},
-                                                                             .choices = {vmr_label(label)},
-                                                                             .value = kChecked,
-                                                                             .notify = std::move(notify)});
+  trellik::ChoiceOptions options;
+  options.item.x = kRightColumn;
+  options.item.y = y;
+  options.choices = {vmr_label(label)};
+  options.value = kChecked;
+  options.notify = std::move(notify);
+  trellik::CheckBoxes *box = trellik::CheckBoxes::create(*overviewcontrols, options);
   mark(*box);
   return box;
 }
