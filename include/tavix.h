@@ -1,16 +1,18 @@
 // Management RPC library: requests sent to management agents over ONC RPC,
-// the platform's configuration file, signal blocking, and the list and
-// activity records the platform's tools share.
+// database events, the platform's configuration file, signal blocking, and
+// the list and activity records the platform's tools share.
 //
 // Every call that can fail sets `tavix_error` and the text `tavix_sperror`
 // returns; both keep the last failure until the next one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
 #include <signal.h>
 #include <string>
+#include <sys/select.h>
 #include <sys/time.h>
 
 // ---------------------------------------------------------------------------
@@ -30,6 +32,10 @@ enum TavixErrorCode : int {
   TAVIX_RPC_FAILURE = 8,
   TAVIX_NO_SUCH_PROCEDURE = 57,
   TAVIX_NO_SUCH_REQUEST = 62,
+  // Database events only; set apart from the codes agents answer with.
+  TAVIX_NOT_THIS_HOST = 120,
+  TAVIX_NO_MESSAGE = 121,
+  TAVIX_DATABASE_FAILURE = 122,
 };
 
 // The last failure. `code` comes first: callers read it as the record's
@@ -129,3 +135,91 @@ struct Tavix_activity {
   uint32_t program = 0;
   uint32_t version = 0;
 };
+
+// ---------------------------------------------------------------------------
+// Database events
+//
+// A listener registers a callback, which gets a program of its own on this
+// host's rpcbind, and then a rendezvous with the database: from then on the
+// process that commits a change to the management database sends the
+// listener an event message naming each element created, changed or
+// deleted. Messages are taken from this host only. The callback runs inside
+// tavix_serve, which the program calls from its main loop whenever one of
+// tavix_service_descriptors() is readable; inside the callback the message
+// is read with tavix_fetch_msginfo and tavix_fetch_data.
+
+// What a callback is registered for, and the event source a rendezvous names.
+inline constexpr int TAVIX_SERVICE_EVENTS = 10;
+inline constexpr unsigned long TAVIX_DB_EVENT_PROGRAM = 100110;
+inline constexpr unsigned long TAVIX_DB_EVENT_VERSION = 1;
+// A program or version of -1 (all bits set) asks the library to choose one.
+inline constexpr unsigned long TAVIX_ANY = ~0UL;
+
+// Message type of a database change, and the flag of a message that carries
+// nothing to fetch.
+inline constexpr unsigned TAVIX_MSG_DB_CHANGE = 12;
+inline constexpr unsigned TAVIX_FLAG_NO_DATA = 0x200;
+
+// Attribute types; an attribute's name says what it is.
+inline constexpr unsigned TAVIX_TYPE_NONE = 0;
+inline constexpr unsigned TAVIX_TYPE_STRING = 9;
+inline constexpr const char *TAVIX_END_OF_ROW = "tavix_endofrow";
+inline constexpr const char *TAVIX_END_OF_ARGS = "tavix_endofargs";
+
+inline constexpr std::size_t TAVIX_NAME_SIZE = 128;
+inline constexpr std::size_t TAVIX_TEXT_SIZE = 256;
+
+using TavixCallback = void (*)(unsigned type, char *system, char *group, char *key, unsigned count, timeval time,
+                               unsigned flags);
+
+// One attribute of the message being delivered. A change is one string
+// attribute named after what happened ("created", "changed", "deleted")
+// whose value is the element's name, then "tavix_endofrow"; after the last
+// change comes "tavix_endofargs". The value belongs to the library and stays
+// valid until the callback returns.
+struct Tavix_data {
+  char name[TAVIX_NAME_SIZE] = {};
+  unsigned type = TAVIX_TYPE_NONE;
+  unsigned length = 0;
+  void *value = nullptr;
+};
+
+// The header of the message being delivered.
+struct Tavix_msginfo {
+  unsigned type = 0;
+  unsigned flags = 0;
+  char system[TAVIX_TEXT_SIZE] = {};
+  char group[TAVIX_TEXT_SIZE] = {};
+  char key[TAVIX_TEXT_SIZE] = {};
+  unsigned count = 0;  // attributes before "tavix_endofargs"
+  timeval time{};      // when it was sent
+  long long first_sequence = 0;  // of its first change in the record of changes
+};
+
+// Registers `callback` as the procedure `procedure` of a program of its own,
+// served on the loopback address. *program and *version give the program (or
+// TAVIX_ANY: a transient one is chosen) and receive what was registered.
+// Returns the callback's number, 0 on failure.
+unsigned long tavix_register_callback(TavixCallback callback, unsigned long *program, unsigned long *version,
+                                      int service, unsigned long procedure);
+// Non-zero when the callback was known and is gone.
+int tavix_unregister_callback(unsigned long number, int service);
+
+// Asks `server_host`'s event source `program`, `version` to send its events
+// to callback `number` on `client_host`. Both hosts must be this host; the
+// rendezvous is kept in the management database (opened when it is not).
+// Non-zero on success.
+int tavix_register_rendez(const char *server_host, const char *client_host, unsigned long number, int service,
+                          unsigned long program, unsigned long version, const timeval *timeout);
+int tavix_unregister_rendez(const char *server_host, const char *client_host, unsigned long number, int service,
+                            unsigned long program, unsigned long version, const timeval *timeout);
+
+// Non-zero inside a callback, with the message's header.
+int tavix_fetch_msginfo(Tavix_msginfo *info);
+// Non-zero with the next attribute; 0 once "tavix_endofargs" was fetched, or
+// outside a callback.
+int tavix_fetch_data(Tavix_data *data);
+
+// The descriptors the library serves, and the service of those readable.
+fd_set tavix_service_descriptors();
+void tavix_serve(const fd_set &ready);

@@ -23,6 +23,9 @@ constexpr CodeText kCodeTexts[] = {
     {TAVIX_VERSION_MISMATCH, "the agent does not serve this version"},
     {TAVIX_BAD_ARGUMENT, "bad argument"},
     {TAVIX_RPC_FAILURE, "the RPC call failed"},
+    {TAVIX_NOT_THIS_HOST, "not this host"},
+    {TAVIX_NO_MESSAGE, "no event message is being delivered"},
+    {TAVIX_DATABASE_FAILURE, "the management database failed"},
     {TAVIX_NO_SUCH_PROCEDURE, "the agent has no such procedure"},
     {TAVIX_NO_SUCH_REQUEST, "the agent has no such request"},
 };

@@ -40,6 +40,10 @@ CREATE TABLE IF NOT EXISTS changes (
   sequence INTEGER PRIMARY KEY AUTOINCREMENT,
   name BLOB NOT NULL,
   kind TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS listeners (
+  host BLOB NOT NULL, program INTEGER NOT NULL, version INTEGER NOT NULL,
+  procedure INTEGER NOT NULL, pid INTEGER NOT NULL,
+  PRIMARY KEY (host, program, version));
 )sql";
 
 constexpr const char *kStatements[] = {
@@ -69,15 +73,21 @@ constexpr const char *kStatements[] = {
     "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
     "SELECT ifnull(max(sequence), 0) FROM changes",
     "PRAGMA data_version",
+    "INSERT OR REPLACE INTO listeners (host, program, version, procedure, pid) VALUES (?, ?, ?, ?, ?)",
+    "DELETE FROM listeners WHERE host = ? AND program = ? AND version = ?",
+    "SELECT host, program, version, procedure, pid FROM listeners ORDER BY rowid",
+    "SELECT count(*) FROM listeners",
 };
 static_assert(std::size(kStatements) == static_cast<std::size_t>(Sql::Count));
 
 bool has_schema(sqlite3 *db) {
-  Statement probe(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'changes'");
+  Statement probe(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'listeners'");
   StatementUse use(probe);
   return probe.prepared() && use.step() == SQLITE_ROW;
 }
 
+// The probe names the table added last, so that a database made before it
+// gets it on its next opening.
 // Opening a database that is there takes no write lock, so it never waits
 // for another process's batch.
 bool create_schema(sqlite3 *db) {

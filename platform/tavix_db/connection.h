@@ -42,6 +42,10 @@ enum class Sql {
   NextChange,
   LastChange,
   DataVersion,
+  InsertListener,
+  DeleteListener,
+  AllListeners,
+  CountListeners,
   Count  // not a statement: the number of them
 };
 
@@ -75,6 +79,15 @@ class Connection {
   ElementCache *revalidated_cache();
   ElementCache &cache() { return cache_; }
 
+  const std::string &dir() const { return dir_; }
+
+  // The changes the open write transaction recorded, by sequence number:
+  // forgotten when a write transaction begins, sent to the listeners once
+  // it has committed.
+  void forget_uncommitted_changes() { first_change_ = last_change_ = 0; }
+  void note_change(sqlite3_int64 sequence);
+  void publish_committed_changes();
+
   int lock_depth() const { return lock_depth_; }
   void set_lock_depth(int depth) { lock_depth_ = depth; }
   void set_lock_wait(LockWait wait) { lock_wait_ = wait; }
@@ -88,6 +101,8 @@ class Connection {
   std::string dir_;
   std::array<Statement, static_cast<int>(Sql::Count)> statements_;
   ElementCache cache_;
+  sqlite3_int64 first_change_ = 0;
+  sqlite3_int64 last_change_ = 0;
   int lock_depth_ = 0;
   LockWait lock_wait_ = LockWait::Forever;
   std::chrono::steady_clock::time_point wait_started_;

@@ -207,7 +207,9 @@ bool delete_entries(Connection &connection, sqlite3_int64 id) {
 
 bool record_change(Connection &connection, const char *name, int kind) {
   StatementUse use(connection.statement(Sql::InsertChange));
-  return use.bind(name).bind(otkdb_change_kind_name(kind)).run();
+  if (!use.bind(name).bind(otkdb_change_kind_name(kind)).run()) return false;
+  connection.note_change(connection.last_insert_id());
+  return true;
 }
 
 }  // namespace otkdb

@@ -35,4 +35,12 @@ inline constexpr std::size_t kCachedBytesMax = 32 * 1024 * 1024;
 inline constexpr int kLockPatienceSeconds = 10;
 inline constexpr int kLockRetryMicroseconds = 2000;
 
+// Database events: the listeners' host (all on this one), what a message
+// says sent it, the time-out of finding and connecting to a listener, and
+// the most element-name bytes one message carries.
+inline constexpr const char *kEventHost = "127.0.0.1";
+inline constexpr const char *kEventGroup = "otkdb";
+inline constexpr long kEventCallMicroseconds = 500000;
+inline constexpr std::size_t kEventMessageBytes = 64 * 1024;
+
 }  // namespace otkdb

@@ -20,10 +20,13 @@ WriteScope::WriteScope(Connection &connection)
   bool batch_lost = nested_ && connection_.in_autocommit();
   begin_result_ = batch_lost ? SQLITE_ABORT : nested_ ? SQLITE_OK : connection_.execute(Sql::Begin);
   begun_ = begin_result_ == SQLITE_OK;
+  if (begun_ && !nested_) connection_.forget_uncommitted_changes();
 }
 
 bool WriteScope::commit() {
-  finished_ = nested_ || connection_.execute(Sql::Commit) == SQLITE_OK;
+  if (nested_) return finished_ = true;
+  finished_ = connection_.execute(Sql::Commit) == SQLITE_OK;
+  if (finished_) connection_.publish_committed_changes();
   return finished_;
 }
 
@@ -63,6 +66,7 @@ int otkdb_lock(int wait, int bounded) {
   connection->set_lock_wait(LockWait::Forever);
   if (result == SQLITE_BUSY) return fail(OTKDB_ERR_LOCKED);
   if (result != SQLITE_OK) return fail(OTKDB_ERR_STORAGE);
+  connection->forget_uncommitted_changes();
   connection->set_lock_depth(1);
   return 1;
 }
@@ -75,7 +79,10 @@ int otkdb_unlock(void) {
   if (connection->lock_depth() > 0) return 1;
   // A storage failure inside the batch may have ended its transaction.
   if (connection->in_autocommit()) return fail(OTKDB_ERR_STORAGE);
-  if (connection->execute(Sql::Commit) == SQLITE_OK) return 1;
+  if (connection->execute(Sql::Commit) == SQLITE_OK) {
+    connection->publish_committed_changes();
+    return 1;
+  }
   connection->execute(Sql::Rollback);
   return fail(OTKDB_ERR_STORAGE);
 }

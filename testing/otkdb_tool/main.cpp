@@ -47,8 +47,9 @@ bool open_database() {
 }
 
 // Everything is checked before the first add, under one lock, so a fixture
-// with a fault loads nothing.
-int load_elements(const std::vector<FixtureElement> &elements) {
+// with a fault loads nothing. Stored elements are refused, or with `replace`
+// written over.
+int load_elements(const std::vector<FixtureElement> &elements, bool replace) {
   if (!open_database()) return kFailure;
   if (!otkdb_lock(1, 0)) {
     std::fprintf(stderr, kLockFailed, otk_error);
@@ -59,7 +60,7 @@ int load_elements(const std::vector<FixtureElement> &elements) {
   for (const FixtureElement &element : elements) {
     const char *problem = nullptr;
     if (!names.insert(element.name).second) problem = kTwiceInFixture;
-    else if (otkdb_read(element.name.c_str(), buf)) problem = kAlreadyStored;
+    else if (!replace && otkdb_read(element.name.c_str(), buf)) problem = kAlreadyStored;
     if (problem || !element.build(buf)) {
       std::string message = problem ? problem : with_error(kDoesNotFit);
       otkdb_unlock();
@@ -67,7 +68,8 @@ int load_elements(const std::vector<FixtureElement> &elements) {
     }
   }
   for (const FixtureElement &element : elements) {
-    if (element.build(buf) && otkdb_add(buf)) continue;
+    bool stored = replace && otkdb_read(element.name.c_str(), buf);
+    if (element.build(buf) && (stored ? otkdb_update(buf) : otkdb_add(buf))) continue;
     std::string message = with_error(kAddFailed);
     otkdb_unlock();
     return report(element, message);
@@ -77,7 +79,7 @@ int load_elements(const std::vector<FixtureElement> &elements) {
   return kSuccess;
 }
 
-int load(int count, char **files) {
+int load(int count, char **files, bool replace) {
   std::vector<FixtureElement> elements;
   for (int i = 0; i < count; ++i) {
     std::string text;
@@ -92,7 +94,33 @@ int load(int count, char **files) {
       return kFailure;
     }
   }
-  return load_elements(elements);
+  return load_elements(elements, replace);
+}
+
+// Every name is checked before the first delete, under one lock, so a
+// missing one deletes nothing.
+int delete_elements(int count, char **names) {
+  if (!open_database()) return kFailure;
+  if (!otkdb_lock(1, 0)) {
+    std::fprintf(stderr, kLockFailed, otk_error);
+    return kFailure;
+  }
+  otkdb_buffer buf;
+  for (int i = 0; i < count; ++i) {
+    if (otkdb_read(names[i], buf)) continue;
+    std::fprintf(stderr, kDeleteFailed, names[i], otk_error);
+    otkdb_unlock();
+    return kFailure;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (otkdb_delete(names[i])) continue;
+    std::fprintf(stderr, kDeleteFailed, names[i], otk_error);
+    otkdb_unlock();
+    return kFailure;
+  }
+  if (!otkdb_unlock()) return kFailure;
+  std::printf(kDeleted, count);
+  return kSuccess;
 }
 
 int dump(const char *view) {
@@ -117,7 +145,9 @@ int changes() {
 
 int main(int argc, char **argv) {
   const char *command = argc > 1 ? argv[1] : "";
-  if (std::strcmp(command, "load") == 0 && argc > 2) return load(argc - 2, argv + 2);
+  if (std::strcmp(command, "load") == 0 && argc > 2) return load(argc - 2, argv + 2, false);
+  if (std::strcmp(command, "store") == 0 && argc > 2) return load(argc - 2, argv + 2, true);
+  if (std::strcmp(command, "delete") == 0 && argc > 2) return delete_elements(argc - 2, argv + 2);
   if (std::strcmp(command, "dump") == 0 && argc <= 3) return dump(argc == 3 ? argv[2] : nullptr);
   if (std::strcmp(command, "changes") == 0 && argc == 2) return changes();
   std::fputs(kUsage, stderr);

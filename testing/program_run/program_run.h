@@ -1,6 +1,8 @@
 // Runs one of our programs as a user would and collects what it printed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,25 @@ struct Result {
 // When stdout_path is given, standard output goes to that file instead.
 Result run(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
            const std::string &stdout_path = "");
+
+// A program started in the background, its output thrown away, for tests
+// that must go on serving (a main loop, RPC calls) while it runs. It is
+// killed when the object goes before it has ended.
+class Background {
+ public:
+  Background(const std::string &program, const std::vector<std::string> &args, const std::string &dir);
+  ~Background();
+  Background(const Background &) = delete;
+  Background &operator=(const Background &) = delete;
+
+  // True once it has ended; status() is then its exit status (-1: it did not exit normally).
+  bool done();
+  int status() const { return status_; }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
 
 // The whole content of a file ("" when it cannot be read).
 std::string read_file(const std::string &path);

@@ -8,26 +8,7 @@ set -euo pipefail
 build=$1
 out=$2
 view=${3:-Home}
-tool="$build/testing/otkdb_tool/otkdb_tool"
-vmr="$build/tools/otk_vmr/source/otk_vmr"
-console="$build/testing/console_window/console_window"
-: "${OTK_DATABASE_DIR:?OTK_DATABASE_DIR names the database to lay out}"
-: "${DISPLAY:?DISPLAY names the X display the console runs on}"
-mkdir -p "$out"
-
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-
-. "$(dirname "$0")/demo_user.sh"
-demo_user_home "$out"
-# The console stays up while its input is open.
-exec 3< <(exec sleep 3600 >/dev/null 2>&1)
-pids+=($!)
-"$console" -title "Ostrak Manager ($OTK_NAME): $view" <&3 >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+. "$(dirname "$0")/console_beside.sh"
 
 "$tool" dump >"$out/before.txt"
 "$vmr" -hlayout '*' 2>"$out/otk_vmr.log"

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{{"view", "-hlayout"}, kExitBadStartup, kInvalid, false},
                       StartCase{{"-slayout", std::string(68, 'v')}, kExitBadStartup, "is too long", true},
                       StartCase{{"-layout"}, kExitNoResource, "otk_vmr error: no X display for the Layout window.\n", true},
-                      StartCase{{"-overview", "-Gd"}, kExitDialogMissing, "Overview dialog", true},
+                      StartCase{{"-overview", "-Gd"}, kExitNoResource, "Overview window needs an X display", true},
                       StartCase{{"-print"}, kExitNoResource, "the Print window needs an X display", true},
                       StartCase{{"-hlayout", "NoSuchView"}, kExitOk, "", true}));
 

@@ -73,7 +73,7 @@ int OTKDlgPrint::createPrintWindow() {
   display_ = trellik::display();
 
   const char *user = pOTKMain_->pOTKConsole()->pOTKUserName()->pString();
-  if (*user) objects->window1->set_title(std::string(kPrintWindowTitle) + "(" + user + ")");
+  if (*user) objects->window1->set_title(std::string(kLabelVimmar) + "(" + user + ")");
   setPrintPanelFields(objects, pOTKDigraph_);
   const std::string start_data(kStartMessageData, sizeof(kStartMessageData));
   objects->window1->send_client_message(kPrintStartMessageType, start_data);

@@ -12,6 +12,7 @@
 #include "OTKDigraph.h"
 #include "OTKDlgPrint.h"
 #include "OTKDlgLayout.h"
+#include "OTKDlgView.h"
 #include "OTKPSControl.h"
 #include "common/catalog.h"
 #include "control_set_key.h"
@@ -70,11 +71,6 @@ int style_of_batch(int startup) {
   if (startup == kStartCircularBatch) return KW_STYLE_CIRCULAR;
   if (startup == kStartSymmetricBatch) return KW_STYLE_SYMMETRIC;
   return KW_STYLE_HIERARCHICAL;
-}
-
-const char *dialog_name(int startup) {
-  if (startup == kStartOverview) return "Overview";
-  return "Layout";
 }
 
 }  // namespace
@@ -145,9 +141,7 @@ int OTKMain::run(int argc, char **argv) {
   } else if (startupOpt() == kStartLayout) {
     status = runLayoutDialog(toolkit_argc - 1, toolkit_argv.data() + 1);
   } else {
-    // The three dialogs come with their own windows; until then they say so.
-    std::fprintf(stderr, vmr_message(kMsgDialogNotYet), dialog_name(startupOpt()));
-    status = kExitDialogMissing;
+    status = runOverview(toolkit_argc, toolkit_argv.data());
   }
   if (trellik::has_display()) XSetErrorHandler(nullptr);
   return status;
@@ -178,6 +172,16 @@ int OTKMain::runLayoutDialog(int argc, char **argv) {
   if (!dialog) return kExitNoResource;
   if (dialog->init(this, argc, argv) == kVmrNoResource) return kExitNoResource;
   return dialog->execTailorDialog(dialog->pOTKDigraph()->layoutStyle(), &argc, argv);
+}
+
+int OTKMain::runOverview(int argc, char **argv) {
+  if (!trellik::has_display()) {
+    std::fputs(vmr_message(kMsgOverviewNoDisplay), stderr);
+    return kExitNoResource;
+  }
+  OTKDlgView overview;
+  if (overview.init(this, argc, argv) != kVmrOk) return kExitNoResource;
+  return overview.execOverviewDialog(&argc, argv);
 }
 
 int OTKMain::getPrimaryArgs(int argc, char **argv, int *restArgc, char ***restArgv) {

@@ -28,7 +28,6 @@ constexpr int kStartPrint = 6;
 
 // Exit statuses of run besides the dialogs' own results.
 constexpr int kExitOk = 0;
-constexpr int kExitDialogMissing = 1;
 constexpr int kExitBadStartup = 2;
 constexpr int kExitNoResource = 3;
 
@@ -90,6 +89,7 @@ class OTKMain : public KWObject {
   int runBatch(int argc, char **argv);
   int runPrint(int argc, char **argv);
   int runLayoutDialog(int argc, char **argv);
+  int runOverview(int argc, char **argv);
 
   KWText viewArg_;
   KWText homeDirectory_;

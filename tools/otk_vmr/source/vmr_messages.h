@@ -28,7 +28,6 @@ inline constexpr const char *kMsgNoUserName[] = {
 inline constexpr const char *kMsgFontNotLoaded = "otk_vmr warning: unable to load font '%s' specified in resource file.\n";
 inline constexpr const char *kMsgNoFontAtAll = "otk_vmr warning: unable to load ANY icon label display fonts.\n";
 inline constexpr const char *kMsgXlibReturnCode = "otk_vmr warning: Xlib return code %s.\n";
-inline constexpr const char *kMsgDialogNotYet = "otk_vmr error: the %s dialog is not available in this version.\n";
 inline constexpr const char *kMsgViewNameTooLong = "otk_vmr error: view name '%.67s...' is too long.\n";
 
 // Notices.
@@ -78,7 +77,8 @@ inline constexpr const char *kNoticeOutOfRange =
 inline constexpr const char *kMsgBatchLayoutFailed = "otk_vmr error: the layout of view '%s' failed.\n";
 inline constexpr const char *kMsgNoColorCell = "otk_vmr warning: Unable to allocate color cell for draw.\n";
 
-// Footers the dialogs share.
+// Titles and footers the dialogs share.
+inline constexpr const char *kLabelVimmar = "Vimmar";
 inline constexpr const char *kFooterSavingSettings = "Saving settings...";
 inline constexpr const char *kFooterNoConsole = "Unable to find OTK Console on desktop.";
 
@@ -119,7 +119,6 @@ inline constexpr const char *kFooterPreviewerFailed = "Previewer launch failed."
 inline constexpr const char *kMsgShellStatus =
     "otk_vmr warning: shell print command exited with return code %d; command string:\n";
 inline constexpr const char *kMsgShellLine = "otk_vmr warning:   '%s'.\n";
-inline constexpr const char *kPrintWindowTitle = "Vimmar";
 inline constexpr const char *kMsgPrintNeedsDisplay = "otk_vmr error: the Print window needs an X display.\n";
 
 // PostScript page writer.
@@ -129,7 +128,6 @@ inline constexpr const char *kMsgPsMaskIgnored = "otk_vmr warning:   iconmask ig
 inline constexpr const char *kMsgPsNoBusLabel = "otk_vmr warning: could not output label for '%s'.";
 
 // Layout window and About pop-up labels.
-inline constexpr const char *kLabelVimmar = "Vimmar";
 inline constexpr const char *kLabelLayoutIcon = "Layout";
 inline constexpr const char *kLabelLayoutStyle = "Layout Style:";
 inline constexpr const char *kLabelHierarchical = "Hierarchical";
@@ -226,3 +224,30 @@ inline constexpr const char *kLabelFilterAll = "All";
 inline constexpr const char *kLabelFilterUngrouped = "Ungrouped";
 inline constexpr const char *kLabelFilterGroup = "Group %d";
 inline constexpr const char *kLabelFilterMaxExceeded = "*Max. exceeded*";
+
+// Overview window.
+// Shown as it stands where no console is known, looked up where it is gone.
+inline constexpr const char *kTitleNoConsole = "Vimmar: (NONE)";
+inline constexpr const char *kLabelOverviewIcon = "Overview";
+inline constexpr const char *kLabelRefreshContents = "Refresh Contents";
+inline constexpr const char *kLabelProcessAllTraps = "Process all traps";
+inline constexpr const char *kLabelProcessChangeTraps = "Process change traps";
+inline constexpr const char *kFooterConsoleNotFound = "Unable to find OTK Console on desktop.";
+// Shown as it stands, never looked up.
+inline constexpr const char *kFooterRegistering = "Registering for OTK database traps...";
+inline constexpr const char *kFooterEmpty = " ";
+inline constexpr const char *kFooterUnpositioned =
+    "Unpositioned elements cannot be displayed; Use Layout... to set coordinates.";
+inline constexpr const char *kNoticeUnpositioned =
+    "Some of the elements in this view have\nnot been positioned and cannot be displayed.\nUse the \"Layout...\" "
+    "option on the \"Tools\" \nmenu to position the devices.";
+inline constexpr const char *kMsgNoDatabaseCallback =
+    "otk_vmr error: unable to register Ostrak Manager database callback - %s.\n";
+inline constexpr const char *kMsgRestartConsole = "otk_vmr error: restart Ostrak Manager Console to reset.\n";
+inline constexpr const char *kMsgNoRendezvous = "otk_vmr error: unable to register OTK db rendezvous - %s.\n";
+inline constexpr const char *kNoticeNoDatabaseTraps =
+    "Unable to register for Ostrak Manager database traps.\nThe overview window will not be updated "
+    "automatically.\nQuit and restart the Ostrak Manager Console\nto reset the trap feature.\n";
+inline constexpr const char *kMsgNoMessageInfo = "otk_vmr error: unable to fetch message into %s.\n";
+inline constexpr const char *kMsgOverviewNoDisplay = "otk_vmr error: the Overview window needs an X display.\n";
+inline constexpr const char *kMsgRefreshOpenFailed = "otk_vmr error: data base open failed on overview refresh.\n";

@@ -1,0 +1,220 @@
+#include "event_sender.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "connection.h"
+#include "local_host.h"
+#include "otkdb_changes.h"
+#include "otkdb_limits.h"
+#include "rpc_stream.h"
+#include "tavix.h"
+#include "tavix_rpc.h"
+
+namespace otkdb {
+
+namespace {
+
+struct Listener {
+  std::string host;
+  unsigned long program;
+  unsigned long version;
+  unsigned long procedure;
+  long pid;
+};
+
+// The listeners to send to: those of this host, but not this process's own,
+// which could not take a call while it makes one. The host's name is asked
+// for only when somebody listens.
+std::vector<Listener> listeners_to_tell(Connection &connection) {
+  std::vector<Listener> found;
+  std::string host;
+  StatementUse use(connection.statement(Sql::AllListeners));
+  while (use.step() == SQLITE_ROW) {
+    if (host.empty()) host = tavix::this_host_name();
+    Listener each{std::string(use.bytes(0)), static_cast<unsigned long>(use.integer(1)),
+                  static_cast<unsigned long>(use.integer(2)), static_cast<unsigned long>(use.integer(3)),
+                  static_cast<long>(use.integer(4))};
+    if (each.host == host && each.pid != getpid()) found.push_back(std::move(each));
+  }
+  return found;
+}
+
+struct Change {
+  sqlite3_int64 sequence;
+  std::string kind;
+  std::string element;
+};
+
+std::vector<Change> changes_between(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
+  std::vector<Change> found;
+  for (sqlite3_int64 after = first - 1; after < last;) {
+    StatementUse use(connection.statement(Sql::NextChange));
+    use.bind(static_cast<long long>(after));
+    if (use.step() != SQLITE_ROW) break;
+    after = use.integer(0);
+    if (after > last) break;
+    found.push_back(Change{after, std::string(use.bytes(2)), std::string(use.bytes(1))});
+  }
+  return found;
+}
+
+// The changes cut into messages that each stay well within what a listener
+// takes in one record.
+std::vector<std::vector<tavix_db_change>> messages_of(std::vector<Change> &changes) {
+  std::vector<std::vector<tavix_db_change>> messages(1);
+  std::size_t bytes = 0;
+  for (Change &change : changes) {
+    if (messages.back().size() == TAVIX_EVENT_CHANGES_MAX || bytes + change.element.size() > kEventMessageBytes) {
+      messages.emplace_back();
+      bytes = 0;
+    }
+    messages.back().push_back(tavix_db_change{change.sequence, change.kind.data(), change.element.data()});
+    bytes += change.element.size();
+  }
+  return messages;
+}
+
+using ListenerKey = std::pair<unsigned long, unsigned long>;
+
+// Connections to the listeners, kept from one commit to the next: a
+// discovery run commits thousands of times, and each new connection would
+// cost a rpcbind look-up and a connect.
+std::map<ListenerKey, tavix::ClientHandle> &clients() {
+  static std::map<ListenerKey, tavix::ClientHandle> kept;
+  return kept;
+}
+
+// A listener that went away must not end the committing process: a write to
+// its connection fails with EPIPE instead of raising SIGPIPE.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+  }
+  ~SigpipeHeld() {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld &) = delete;
+  SigpipeHeld &operator=(const SigpipeHeld &) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t before_;
+};
+
+// Events are one-way: the call returns once the message is on its way and
+// the listener sends no answer, so a listener that is busy (showing a
+// notice) holds no commit up and loses nothing its connection can hold.
+bool call(CLIENT *client, const Listener &listener, tavix_event_message &message) {
+  SigpipeHeld held;
+  const timeval no_wait{0, 0};
+  const clnt_stat status =
+      clnt_call(client, listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
+                reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, no_wait);
+  return status == RPC_TIMEDOUT || status == RPC_SUCCESS;
+}
+
+// A listener that reads nothing for long fills its connection: the write
+// then fails at once instead of waiting.
+bool make_writes_non_blocking(CLIENT *client) {
+  int fd = -1;
+  if (!clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) || fd < 0) return false;
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+// A kept connection that fails (the listener went, came back under the same
+// program, or has not read for long) is given up for a fresh one before the
+// listener counts as unreachable.
+bool tell(const Listener &listener, tavix_event_message &message) {
+  const ListenerKey key{listener.program, listener.version};
+  auto kept = clients().find(key);
+  if (kept != clients().end()) {
+    if (call(kept->second.get(), listener, message)) return true;
+    clients().erase(kept);
+  }
+  const timeval timeout{0, kEventCallMicroseconds};
+  tavix::RpcFailure failure;
+  tavix::ClientHandle client =
+      tavix::registered_client(kEventHost, listener.program, listener.version, timeout, failure);
+  if (!client || !make_writes_non_blocking(client.get()) || !call(client.get(), listener, message)) return false;
+  clients()[key] = std::move(client);
+  return true;
+}
+
+// Connections to listeners that are no longer registered are closed.
+void forget_other_clients(const std::vector<Listener> &listeners) {
+  for (auto kept = clients().begin(); kept != clients().end();) {
+    bool listed = false;
+    for (const Listener &each : listeners)
+      listed = listed || (each.program == kept->first.first && each.version == kept->first.second);
+    kept = listed ? std::next(kept) : clients().erase(kept);
+  }
+}
+
+// Waits for nobody: a listener another process holds the lock over is
+// dropped by a later commit.
+void drop(Connection &connection, const Listener &listener) {
+  connection.set_lock_wait(LockWait::Never);
+  StatementUse use(connection.statement(Sql::DeleteListener));
+  use.bind(listener.host).bind(static_cast<long long>(listener.program)).bind(static_cast<long long>(listener.version));
+  use.run();
+  connection.set_lock_wait(LockWait::Forever);
+  clients().erase(ListenerKey{listener.program, listener.version});
+}
+
+}  // namespace
+
+void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
+  std::vector<Listener> listeners = listeners_to_tell(connection);
+  forget_other_clients(listeners);
+  if (listeners.empty()) return;
+  std::vector<Change> changes = changes_between(connection, first, last);
+  if (changes.empty()) return;
+  std::vector<std::vector<tavix_db_change>> messages = messages_of(changes);
+  std::string group = kEventGroup;
+  std::string key = connection.dir();
+  tavix_event_message message{};
+  message.type = TAVIX_MSG_DB_CHANGE;
+  std::string host = tavix::this_host_name();
+  message.system = host.data();
+  message.group = group.data();
+  message.key = key.data();
+  message.sent = tavix_request_time{static_cast<int>(std::time(nullptr)), 0};
+  for (const Listener &listener : listeners) {
+    for (std::vector<tavix_db_change> &changes_of_message : messages) {
+      message.changes.changes_len = static_cast<u_int>(changes_of_message.size());
+      message.changes.changes_val = changes_of_message.data();
+      if (tell(listener, message)) continue;
+      drop(connection, listener);
+      break;
+    }
+  }
+}
+
+void Connection::note_change(sqlite3_int64 sequence) {
+  if (first_change_ == 0) first_change_ = sequence;
+  last_change_ = sequence;
+}
+
+void Connection::publish_committed_changes() {
+  sqlite3_int64 first = first_change_, last = last_change_;
+  forget_uncommitted_changes();
+  if (first > 0) send_change_events(*this, first, last);
+}
+
+}  // namespace otkdb

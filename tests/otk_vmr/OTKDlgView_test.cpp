@@ -1,0 +1,299 @@
+// The overview window on the test display beside the stand-in console:
+// the view drawn to fit, the pane rectangles following the console, view
+// switches, the console going away, changes other processes commit, and
+// the two check boxes.
+#include <gtest/gtest.h>
+
+#include "OTKDlgView.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OTKDigraph.h"
+#include "OTKMain.h"
+#include "OTKRect.h"
+#include "console_harness.h"
+#include "program_run.h"
+#include "test_display.h"
+#include "trellik/notifier.h"
+#include "trellik/toolkit.h"
+#include "vmr_messages.h"
+#include "vmr_results.h"
+#include "vmr_test_support.h"
+
+namespace {
+
+using otk_testing::ConsoleWindow;
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kMapConsole = {"-title", "Ostrak Manager (joe): Map"};
+// The stand-in console's first pane: a 600 by 400 canvas over a 2000 by 1500 paint window.
+constexpr long kPaneWidth = 600, kPaneHeight = 400, kPaintWidth = 2000, kPaintHeight = 1500;
+constexpr int kDrawingMargin = 10;
+
+// Runs the window's loop until done, in short slices: what the test waits
+// for (a child's exit) need not wake the loop by itself.
+bool wait_for(const std::function<bool()> &done, std::chrono::milliseconds limit = 5000ms) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < end) trellik::run_until(done, 50ms);
+  return done();
+}
+
+class Overview : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vmr_test::open_test_display();
+    if (!trellik::has_display()) GTEST_SKIP() << "no X display";
+    setenv("OTK_NAME", "joe", 1);
+    ASSERT_TRUE(environment_.load("overview.otk"));
+  }
+  void TearDown() override {
+    if (!view_) return;
+    trellik::Frame *frame = view_->pOTKDlgViewTRKObjects()->window1;
+    view_->closeOverviewWindow();
+    frame->destroy();
+    view_.reset();
+    trellik::run_for(50ms);
+  }
+
+  // Starts the console (unless no options are given) and the overview, and
+  // waits for the overview's deferred start.
+  void open(const std::vector<std::string> &console_options = kMapConsole) {
+    if (!console_options.empty()) {
+      console_ = std::make_unique<ConsoleWindow>(console_options);
+      ASSERT_TRUE(console_->running());
+    }
+    ASSERT_TRUE(otkdb_open());
+    std::ofstream(environment_.home() + "/.OTKdefaults")
+        << "otk.console.iconpath_2.x: " << OTK_SOURCE_DIR << "/share/icons\n";
+    main_.readOTKMainDefaults();
+    main_.pOTKConsole()->init("joe");
+    view_ = std::make_unique<OTKDlgView>();
+    ASSERT_EQ(view_->init(&main_, 0, nullptr), kVmrOk);
+    ASSERT_EQ(view_->openOverviewWindow(), kVmrOk);
+    ASSERT_TRUE(wait_for([&] { return view_->initComplete() == 1; }));
+    trellik::run_for(100ms);
+  }
+
+  trellik::Frame &frame() const { return *view_->pOTKDlgViewTRKObjects()->window1; }
+  OTKDigraph &graph() const { return *view_->pOTKDigraph(); }
+  bool shows(const char *name) const { return graph().locateNodeFromOTKName(name) != nullptr; }
+  const OTKRect &pane() const {
+    static OTKRect none;
+    const OTKRect *rect = OTKRectCastDown(view_->pViewportDeviceDList()->first());
+    return rect ? *rect : none;
+  }
+  std::vector<long> pane_world() const { return {pane().leftW(), pane().topW(), pane().widthW(), pane().heightW()}; }
+
+  // Commits a change in another process and serves the window while it runs.
+  void commit(const std::vector<std::string> &args, const std::string &fixture_text = "") {
+    std::vector<std::string> full = args;
+    if (!fixture_text.empty()) {
+      std::string path = environment_.home() + "/change.otk";
+      std::ofstream(path) << fixture_text;
+      full.push_back(path);
+    }
+    program_run::Background tool(vmr_test::kOtkdbTool, full, environment_.home());
+    ASSERT_TRUE(wait_for([&] { return tool.done(); }, 10000ms));
+    ASSERT_EQ(tool.status(), 0) << args[0];
+    trellik::run_for(100ms);
+  }
+
+  vmr_test::TestEnvironment environment_;
+  std::unique_ptr<ConsoleWindow> console_;
+  OTKMain main_;
+  std::unique_ptr<OTKDlgView> view_;
+};
+
+TEST_F(Overview, DrawsTheConsolesViewToFitWithItsPaneInProportion) {
+  open();
+  EXPECT_EQ(frame().title(), "Vimmar(joe): Map");
+  EXPECT_EQ(graph().numberOfNodes(), 4u);
+  EXPECT_EQ(graph().numberOfEdges(), 3u);
+  EXPECT_NE(view_->rendezOTKDB(), 0u);
+  EXPECT_TRUE(view_->consolePollRunning());
+  ASSERT_EQ(view_->pViewportDeviceDList()->count(), 1u);
+
+  // The world is the console's whole paint window; the pane shows its
+  // top-left 600 by 400, scaled as the paint window is to fit the canvas.
+  EXPECT_EQ(view_->pOverviewTransform()->pWorldRect()->width(), kPaintWidth);
+  EXPECT_EQ(view_->pOverviewTransform()->pWorldRect()->height(), kPaintHeight);
+  EXPECT_EQ(pane_world(), std::vector<long>({0, 0, kPaneWidth, kPaneHeight}));
+  double scale = std::min(double(view_->canvasWidth() - kDrawingMargin) / kPaintWidth,
+                          double(view_->canvasHeight() - kDrawingMargin) / kPaintHeight);
+  EXPECT_NEAR(pane().width(), kPaneWidth * scale, 1.5);
+  EXPECT_NEAR(pane().height(), kPaneHeight * scale, 1.5);
+  EXPECT_GE(pane().left(), kDrawingMargin / 2 - 1);
+  EXPECT_GE(pane().top(), kDrawingMargin / 2 - 1);
+
+  // What is drawn stays within the canvas's margin.
+  Display *display = trellik::display();
+  Window paint = view_->pOTKDlgViewTRKObjects()->overviewcanvas->paint_window();
+  XImage *image = XGetImage(display, paint, 0, 0, view_->canvasWidth(), view_->canvasHeight(), AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  unsigned long white = WhitePixel(display, DefaultScreen(display));
+  int drawn = 0, outside = 0;
+  for (int y = 0; y < view_->canvasHeight(); ++y)
+    for (int x = 0; x < view_->canvasWidth(); ++x) {
+      if (XGetPixel(image, x, y) == white) continue;
+      ++drawn;
+      if (x < kDrawingMargin / 2 - 1 || y < kDrawingMargin / 2 - 1) ++outside;
+    }
+  XDestroyImage(image);
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+struct SizeCase {
+  int console_width;
+  int console_height;
+  int width;  // 0: the panel's width or 305, whichever is larger
+};
+
+class OverviewSize : public Overview, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(OverviewSize, TakesAThirdOfTheConsolesWidthInItsProportions) {
+  const SizeCase &c = GetParam();
+  open({"-title", "Ostrak Manager (joe): Map", "-width", std::to_string(c.console_width), "-height",
+        std::to_string(c.console_height)});
+  int panel = view_->pOTKDlgViewTRKObjects()->overviewcontrols->height();
+  int width = c.width ? c.width : std::max(305, view_->pOTKDlgViewTRKObjects()->overviewcontrols->width());
+  EXPECT_EQ(frame().width(), width);
+  EXPECT_EQ(frame().height(), width * c.console_height / c.console_width + panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, OverviewSize,
+                         ::testing::Values(SizeCase{1200, 900, 400}, SizeCase{600, 450, 0}, SizeCase{1500, 600, 500}));
+
+TEST_F(Overview, PaneRectanglesFollowScrollingAndResizing) {
+  open();
+  ASSERT_TRUE(console_->send("scroll 100 50"));
+  EXPECT_TRUE(wait_for([&] { return pane().leftW() == 100; }));
+  EXPECT_EQ(pane_world(), std::vector<long>({100, -50, kPaneWidth, kPaneHeight}));
+
+  ASSERT_TRUE(console_->send("canvas 300 200"));
+  EXPECT_TRUE(wait_for([&] { return pane().widthW() == 300; }));
+  EXPECT_EQ(pane_world(), std::vector<long>({100, -50, 300, 200}));
+
+  // A larger paint window is a larger world: everything is drawn smaller.
+  long before = pane().width();
+  ASSERT_TRUE(console_->send("paint 4000 3000"));
+  EXPECT_TRUE(wait_for([&] { return view_->pOverviewTransform()->pWorldRect()->width() == 4000; }));
+  EXPECT_LT(pane().width(), before);
+}
+
+TEST_F(Overview, AViewSwitchReadsTheNewView) {
+  open();
+  ASSERT_TRUE(console_->send("title Ostrak Manager (joe): Other"));
+  EXPECT_TRUE(wait_for([&] { return frame().title() == "Vimmar(joe): Other"; }));
+  EXPECT_TRUE(shows("o1"));
+  EXPECT_FALSE(shows("a"));
+  EXPECT_EQ(view_->layoutBoxShown(), 0);
+
+  // Elements without a position are left out, with a notice once per view
+  // and a footer on every repaint.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(console_->send("title Ostrak Manager (joe): Loose"));
+  EXPECT_TRUE(wait_for([&] { return frame().title() == "Vimmar(joe): Loose"; }));
+  trellik::run_for(200ms);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(view_->layoutBoxShown(), 1);
+  EXPECT_EQ(frame().left_footer(), kFooterUnpositioned);
+  EXPECT_NE(errors.find("have\nnot been positioned"), std::string::npos) << errors;
+}
+
+TEST_F(Overview, AConsoleThatGoesLeavesAnEmptyWindowWithoutAConsole) {
+  open();
+  console_->close();
+  EXPECT_TRUE(wait_for([&] { return frame().title() == kTitleNoConsole; }));
+  EXPECT_EQ(frame().left_footer(), kFooterConsoleNotFound);
+  EXPECT_EQ(graph().numberOfNodes(), 0u);
+  EXPECT_FALSE(view_->consolePollRunning());
+}
+
+TEST_F(Overview, StartedWithoutAConsoleItSaysSo) {
+  open({});
+  EXPECT_EQ(frame().title(), kTitleNoConsole);
+  EXPECT_EQ(frame().left_footer(), kFooterConsoleNotFound);
+  EXPECT_EQ(frame().width(), 328);
+  EXPECT_FALSE(view_->consolePollRunning());
+  EXPECT_EQ(graph().numberOfNodes(), 0u);
+}
+
+TEST_F(Overview, ElementsOtherProcessesAddChangeOrDeleteAppearMoveAndGo) {
+  open();
+  commit({"load"}, "element fresh component.PC\n  view Map 300 400 0\n");
+  EXPECT_TRUE(wait_for([&] { return shows("fresh"); }));
+
+  commit({"store"}, "element fresh component.PC\n  view Map 900 800 0\n");
+  ASSERT_TRUE(shows("fresh"));
+  EXPECT_EQ(static_cast<OTKNode *>(graph().locateNodeFromOTKName("fresh"))->xOTK(), 900);
+
+  commit({"delete", "fresh"});
+  EXPECT_FALSE(shows("fresh"));
+
+  // An element of another view stays out; a changed one that moved into
+  // the shown view comes in.
+  commit({"load"}, "element elsewhere component.PC\n  view Other 10 10 0\n");
+  EXPECT_FALSE(shows("elsewhere"));
+  commit({"store"}, "element outside component.PC\n  view Home 300 40 0\n  view Map 800 100 0\n");
+  EXPECT_TRUE(shows("outside"));
+  // A changed element that leaves the view goes from the picture.
+  commit({"store"}, "element b component.IPX_Router\n  view Other 400 120 0\n");
+  EXPECT_FALSE(shows("b"));
+  EXPECT_TRUE(shows("a"));
+}
+
+TEST_F(Overview, ProcessChangeTrapsDecidesOnElementsNotShownAndIsSaved) {
+  open();
+  otkdlgview_window1_objects *controls = view_->pOTKDlgViewTRKObjects();
+  controls->overviewFullTraps->set_value(0);
+  overviewFullTraps_notify_callback(*controls->overviewFullTraps, 0);
+  std::string settings = program_run::read_file(environment_.home() + "/.VMRdefaults/overview");
+  EXPECT_NE(settings.find("// overviewFullTraps\nFALSE"), std::string::npos) << settings;
+
+  commit({"store"}, "element stranger component.PC\n  view Home 380 40 0\n  view Map 800 600 0\n");
+  EXPECT_FALSE(shows("stranger"));
+
+  overviewFullTraps_notify_callback(*controls->overviewFullTraps, 1);
+  settings = program_run::read_file(environment_.home() + "/.VMRdefaults/overview");
+  EXPECT_NE(settings.find("// overviewFullTraps\nTRUE"), std::string::npos) << settings;
+}
+
+TEST_F(Overview, ProcessAllTrapsOffStopsFollowingAndOnCatchesUp) {
+  open();
+  otkdlgview_window1_objects *controls = view_->pOTKDlgViewTRKObjects();
+  overviewAutoUpdate_notify_callback(*controls->overviewAutoUpdate, 0);
+  EXPECT_FALSE(view_->consolePollRunning());
+  EXPECT_FALSE(controls->overviewFullTraps->active());
+  commit({"load"}, "element late component.PC\n  view Map 500 500 0\n");
+  EXPECT_FALSE(shows("late"));
+  // The registration stays while events are ignored.
+  EXPECT_NE(view_->rendezOTKDB(), 0u);
+
+  overviewAutoUpdate_notify_callback(*controls->overviewAutoUpdate, 1);
+  EXPECT_TRUE(shows("late"));
+  EXPECT_TRUE(view_->consolePollRunning());
+  EXPECT_TRUE(controls->overviewFullTraps->active());
+  EXPECT_EQ(frame().title(), "Vimmar(joe): Map");
+}
+
+TEST_F(Overview, RefreshContentsReadsTheViewAgain) {
+  open();
+  overviewAutoUpdate_notify_callback(*view_->pOTKDlgViewTRKObjects()->overviewAutoUpdate, 0);
+  commit({"delete", "c", "a-c"});
+  EXPECT_TRUE(shows("c"));
+  overviewRefresh_notify_callback(*view_->pOTKDlgViewTRKObjects()->overviewRefresh);
+  EXPECT_FALSE(shows("c"));
+  EXPECT_EQ(graph().numberOfEdges(), 2u);
+}
+
+}  // namespace

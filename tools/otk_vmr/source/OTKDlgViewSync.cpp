@@ -1,0 +1,296 @@
+// The overview window following the console (its poll) and the database
+// (its events), Refresh Contents and the two check boxes.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "OTKDigraph.h"
+#include "OTKDlgView.h"
+#include "OTKMain.h"
+#include "tavix.h"
+#include "trellik/notifier.h"
+#include "trellik/toolkit.h"
+#include "vmr_messages.h"
+#include "vmr_notices.h"
+#include "vmr_results.h"
+
+namespace {
+
+constexpr std::chrono::microseconds kConsolePoll(750000);
+// What the overview registers for with the RPC library.
+constexpr unsigned long kEventProcedure = 23;
+constexpr timeval kRendezvousTimeout{30, 0};
+constexpr std::size_t kHostNameSize = 256;
+
+std::string host_name() {
+  char name[kHostNameSize] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+bool starts_with(const char *text, const char *prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+std::string element_name(const Tavix_data *data) {
+  return std::string(static_cast<const char *>(data->value), data->length);
+}
+
+struct ListCloser {
+  void operator()(char **list) const { otkdb_free_list(list); }
+};
+
+}  // namespace
+
+int OTKDlgView::startOTKConsoleSync() {
+  if (!console() || console()->pOTKConsoleViewDList()->isEmpty()) return kVmrNothingDone;
+  pTimer_.reset(new (std::nothrow) itimerval{{0, kConsolePoll.count()}, {0, kConsolePoll.count()}});
+  if (!pTimer_) return kVmrNoResource;
+  trellik::set_timer(this, kConsolePoll, kConsolePoll, checkOTKConsoleSync_cb);
+  return kVmrOk;
+}
+
+void OTKDlgView::stopOTKConsoleSync() {
+  pTimer_.reset();
+  trellik::cancel_timer(this);
+}
+
+int OTKDlgView::checkOTKConsoleSync(unsigned long client, int which) {
+  OTKConsole *known = console();
+  if (!known) return 0;
+  int mask = known->checkOTKConsoleProps();
+  if (mask & kConsoleGone) {
+    mask = known->reinit(pOTKMain_->pOTKUserName()->pString());
+    if (mask & kConsoleGone) {
+      processOTKConsoleGone();
+      overviewRepaint(nullptr);
+    }
+  }
+  if (mask & (kConsolePanesChanged | kConsoleFoundAgain)) {
+    if (!(mask & kConsoleFoundAgain)) {
+      const OTKXWindow *frame_window = known->pOTKFrameWindow();
+      known->setOTKConsoleFieldsFromOTKFrame(frame_window->display(), frame_window->xid(), frame_window->xidParent());
+    }
+    pOTKDigraph_->updateBoundsFromOTKConsole(known);
+    moveViewports();
+  } else if (!(mask & kConsoleGone)) {
+    int nested = 0;
+    if (mask & kConsoleTitleChanged) {
+      processViewChange();
+      nested = checkOTKConsoleSync(client, which);
+      if (!(mask & kConsolePaintResized) && !(nested & kConsolePaintResized))
+        overviewResize(0, canvasWidth_, canvasHeight_);
+      setBusy(false);
+    }
+    if ((mask & kConsolePaintResized) && !(nested & kConsolePaintResized)) {
+      pOTKDigraph_->updateBoundsFromOTKConsole(known);
+      overviewResize(0, canvasWidth_, canvasHeight_);
+    } else if (mask & (kConsolePaintMoved | kConsoleCanvasResized)) {
+      moveViewports();
+    }
+  }
+  trellik::flush();
+  return mask;
+}
+
+int OTKDlgView::processViewChange() {
+  displayStatus(kFooterEmpty);
+  XClearWindow(display_, xidPaint_);
+  trellik::flush();
+  setBusy(true);
+  pOTKDigraph_->emptyTopology();
+  int result = initDigraph();
+  setWindowTitle(progressWindow_);
+  layoutBoxShown_ = 0;
+  return result;
+}
+
+void OTKDlgView::processOTKConsoleGone() {
+  displayStatus(vmr_label(kFooterConsoleNotFound));
+  if (frame()) frame()->set_title(vmr_label(kTitleNoConsole));
+  pOTKDigraph_->emptyTopology();
+  if (pTimer_) stopOTKConsoleSync();
+  trellik::flush();
+}
+
+int OTKDlgView::startOTKDBSync() {
+  if (rendezOTKDB_ != 0) return kVmrOk;
+  std::string host = host_name();
+  unsigned long program = TAVIX_ANY, version = TAVIX_ANY;
+  unsigned long number =
+      tavix_register_callback(eventOTKDBUpdate, &program, &version, TAVIX_SERVICE_EVENTS, kEventProcedure);
+  if (number == 0) {
+    std::fprintf(stderr, vmr_message(kMsgNoDatabaseCallback), tavix_sperror());
+    std::fputs(vmr_message(kMsgRestartConsole), stderr);
+    show_notice(progressWindow_, kVMRM105E, vmr_message(kNoticeNoDatabaseTraps), nullptr);
+    return kVmrNoResource;
+  }
+  if (tavix_register_rendez(host.c_str(), host.c_str(), number, TAVIX_SERVICE_EVENTS, TAVIX_DB_EVENT_PROGRAM,
+                            TAVIX_DB_EVENT_VERSION, &kRendezvousTimeout)) {
+    rendezOTKDB_ = number;
+    return kVmrOk;
+  }
+  std::fprintf(stderr, vmr_message(kMsgNoRendezvous), tavix_sperror());
+  tavix_unregister_callback(number, TAVIX_SERVICE_EVENTS);
+  rendezOTKDB_ = 0;
+  show_notice(progressWindow_, kVMRM105E, vmr_message(kNoticeNoDatabaseTraps), nullptr);
+  return kVmrNoResource;
+}
+
+// Nothing is asked of the library when nothing was registered.
+void OTKDlgView::stopOTKDBSync() {
+  if (rendezOTKDB_ == 0) return;
+  std::string host = host_name();
+  tavix_unregister_rendez(host.c_str(), host.c_str(), rendezOTKDB_, TAVIX_SERVICE_EVENTS, TAVIX_DB_EVENT_PROGRAM,
+                          TAVIX_DB_EVENT_VERSION, &kRendezvousTimeout);
+  tavix_unregister_callback(rendezOTKDB_, TAVIX_SERVICE_EVENTS);
+  rendezOTKDB_ = 0;
+}
+
+void OTKDlgView::processOTKDBTrap(unsigned type, char *, char *, char *, unsigned, timeval, unsigned flags) {
+  if (pOTKDigraph_->pOTKTailor()->overviewAutoUpdate() != 1 || type != TAVIX_MSG_DB_CHANGE) return;
+  Tavix_msginfo info;
+  if (!tavix_fetch_msginfo(&info)) {
+    if (tavix_debug > 0) std::printf(vmr_message(kMsgNoMessageInfo), tavix_sperror());
+    return;
+  }
+  if (flags & TAVIX_FLAG_NO_DATA) return;
+  int cleared = 0, changed = 0;
+  Tavix_data data;
+  while (tavix_fetch_data(&data) && std::strcmp(data.name, TAVIX_END_OF_ARGS) != 0) {
+    if (std::strcmp(data.name, TAVIX_END_OF_ROW) == 0 || data.type != TAVIX_TYPE_STRING) continue;
+    if (starts_with(data.name, "changed")) {
+      procesOTKDBChanged(&data, &cleared, &changed);
+    } else if (starts_with(data.name, "deleted")) {
+      procesOTKDBDeleted(&data);
+      changed = 1;
+    } else if (starts_with(data.name, "created")) {
+      procesOTKDBCreated(&data);
+      changed = 1;
+    }
+  }
+  if (!changed) return;
+  console()->checkOTKConsoleProps();
+  drawSetup();
+  overviewResize(0, canvasWidth_, canvasHeight_);
+  displayStatus(kFooterEmpty);
+}
+
+void OTKDlgView::procesOTKDBChanged(Tavix_data *data, int *cleared, int *changed) {
+  std::string name = element_name(data);
+  KWObject *known = pOTKDigraph_->locateNodeFromOTKName(name.c_str());
+  bool known_as_node = known != nullptr;
+  if (!known) known = pOTKDigraph_->locateEdgeFromOTKName(name.c_str());
+  if (!known && pOTKDigraph_->pOTKTailor()->overviewFullTraps() == 0) return;
+  otkdb_buffer buf;
+  std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
+  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return;
+  const int category = record->layElementCategory();
+  if (category != kLayNode && category != kLayEdge) return;
+  *changed = checkTrapReason(name.c_str(), buf, known);
+  if (*changed == kTrapRemove) {
+    procesOTKDBDeleted(data);
+    return;
+  }
+  // An element that turned from a node into an edge, or back, is taken out
+  // and added anew.
+  if (*changed == kTrapRefresh && known && known_as_node != (category == kLayNode)) {
+    procesOTKDBDeleted(data);
+    *changed = kTrapAdd;
+  }
+  if (*changed == kTrapAdd) {
+    if (pOTKDigraph_->addElement(record.get(), buf) == kVmrOk) record.release();
+    return;
+  }
+  if (*cleared == 0) {
+    XClearWindow(display_, xidPaint_);
+    trellik::flush();
+    *cleared = 1;
+  }
+  if (pOTKDigraph_->refreshElement(record.get(), buf) == kVmrOk) record.release();
+}
+
+int OTKDlgView::checkTrapReason(const char *name, otkdb_buffer buf, KWObject *known) {
+  std::unique_ptr<char *, ListCloser> views(otkdb_enumerate_views(buf));
+  const char *current = console()->pCurrentOTKViewName()->pString();
+  bool in_view = false;
+  for (char **each = views.get(); each && *each && !in_view; ++each) in_view = std::strcmp(*each, current) == 0;
+  if (!in_view) return kTrapRemove;
+  if (known || pOTKDigraph_->locateNodeFromOTKName(name) || pOTKDigraph_->locateEdgeFromOTKName(name))
+    return kTrapRefresh;
+  return kTrapAdd;
+}
+
+void OTKDlgView::procesOTKDBDeleted(Tavix_data *data) {
+  std::string name = element_name(data);
+  if (pOTKDigraph_->deleteNodeFromOTKName(name.c_str()) != kVmrOk) pOTKDigraph_->deleteEdgeFromOTKName(name.c_str());
+}
+
+// Only an element of the shown view that the graph does not hold yet is
+// added: a repeated or foreign "created" would add it twice.
+void OTKDlgView::procesOTKDBCreated(Tavix_data *data) {
+  std::string name = element_name(data);
+  otkdb_buffer buf;
+  std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
+  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return;
+  if (checkTrapReason(name.c_str(), buf, nullptr) != kTrapAdd) return;
+  if (pOTKDigraph_->addElement(record.get(), buf) == kVmrOk) record.release();
+}
+
+int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
+  setBusy(true);
+  if (!otkdb_open()) {
+    std::fputs(vmr_message(kMsgRefreshOpenFailed), stderr);
+    setWindowTitle(progressWindow_);
+    setBusy(false);
+    return kVmrFailed;
+  }
+  pOTKDigraph_->emptyTopology();
+  int mask = console()->reinit(pOTKMain_->pOTKUserName()->pString());
+  if (mask & kConsoleGone) {
+    processOTKConsoleGone();
+    overviewRepaint(nullptr);
+    setWindowTitle(progressWindow_);
+    setBusy(false);
+    return kVmrOk;
+  }
+  if (mask & kConsoleFoundAgain) {
+    startOTKConsoleSync();
+    setWindowTitle(progressWindow_);
+  }
+  displayStatus(kFooterEmpty);
+  int result = initDigraph();
+  layoutBoxShown_ = 0;
+  overviewResize(0, canvasWidth_, canvasHeight_);
+  setWindowTitle(progressWindow_);
+  setBusy(false);
+  return result;
+}
+
+void OTKDlgView::setOverviewAutoUpdate(otkdlgview_window1_objects *controls, short on) {
+  if (on) {
+    pOTKDigraph_->pOTKTailor()->overviewAutoUpdate(1);
+    controls->overviewFullTraps->set_active(true);
+    overviewRefresh(controls);
+    startOTKDBSync();
+    startOTKConsoleSync();
+    setWindowTitle(progressWindow_);
+    return;
+  }
+  controls->overviewFullTraps->set_active(false);
+  drawOTKViewports();
+  pOTKDigraph_->pOTKTailor()->overviewAutoUpdate(0);
+  stopOTKConsoleSync();
+}
+
+void OTKDlgView::setOverviewFullTraps(otkdlgview_window1_objects *, short on) {
+  pOTKDigraph_->pOTKTailor()->overviewFullTraps(on ? 1 : 0);
+  std::unique_ptr<OTKDigraph> settings(new (std::nothrow) OTKDigraph);
+  if (!settings) return;
+  settings->vCopyConstructor(pOTKDigraph_.get());
+  settings->emptyTopology();
+  settings->writeModelFile(pOTKMain_->pOverviewModelFile()->pString());
+}
