@@ -13,13 +13,12 @@ function(otk_add_subdirectories root)
   endforeach()
 endfunction()
 
-# otk_test(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value ...]
-#          [PROPERTIES name value ...])
+# otk_test(NAME SOURCES a.cpp ... LIBS lib ... [PROPERTIES name value ...])
 # A GoogleTest executable whose cases are registered with CTest one by one;
 # PROPERTIES are further CTest properties of every case (such as
 # RESOURCE_LOCK x_display for cases that drive the shared display).
 function(otk_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(OTK_FUZZ)
     return()
   endif()
@@ -28,7 +27,7 @@ function(otk_test name)
   target_compile_definitions(${name} PRIVATE
     OTK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" OTK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${T_ENVIRONMENT};OTK_HOSTS_FILE=${PROJECT_SOURCE_DIR}/testing/hosts" ${T_PROPERTIES})
+    PROPERTIES ENVIRONMENT "OTK_HOSTS_FILE=${PROJECT_SOURCE_DIR}/testing/hosts" ${T_PROPERTIES})
 endfunction()
 
 # otk_fuzz_target(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)

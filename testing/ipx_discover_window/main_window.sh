@@ -19,8 +19,14 @@ mkdir -p "$out"
 "$program" -n "$name" -i "$address" -p "$password" >"$out/otk_ipx_discover.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --onlyvisible --name '^IPX Discover Tool$' | head -n 1)
-configuration=$(xdotool search --sync --onlyvisible --name '^IPX Discover Tool Configuration$' | head -n 1)
+# A window that does not come up within 30 seconds ends the run.
+main=$(timeout 30 xdotool search --sync --onlyvisible --name '^IPX Discover Tool$' | head -n 1)
+configuration=$(timeout 30 xdotool search --sync --onlyvisible --name '^IPX Discover Tool Configuration$' | head -n 1)
+if [ -z "$main" ] || [ -z "$configuration" ]; then
+  cat "$out/otk_ipx_discover.log" >&2
+  echo "main_window.sh: the windows did not come up; see $out/otk_ipx_discover.log" >&2
+  exit 1
+fi
 # Without a window manager both windows open at the top left corner.
 xdotool windowmove --sync "$main" 430 0
 # "  Add " of the configuration window, then "Start Discover" of the main window.
