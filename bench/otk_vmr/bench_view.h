@@ -5,8 +5,11 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "otkdb_extra.h"
 
@@ -19,6 +22,21 @@ using Clock = std::chrono::steady_clock;
 
 inline double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The sizes given on the command line, or `defaults` when none is given;
+// empty, after a line on standard error, when one is not a positive number.
+inline std::vector<int> sizes_from(int argc, char **argv, std::vector<int> defaults) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    int size = std::atoi(argv[i]);
+    if (size <= 0) {
+      std::fprintf(stderr, "%s: '%s' is not a positive size\n", argv[0], argv[i]);
+      return {};
+    }
+    sizes.push_back(size);
+  }
+  return sizes.empty() ? defaults : sizes;
 }
 
 // A view of buses, each with devices joined to it; positions left unplaced.

@@ -11,13 +11,14 @@
 
 #include "OTKDigraph.h"
 #include "OTKQSDList.h"
+#include "bench_view.h"
 
 namespace {
 
 constexpr int kGroups = 40;
 constexpr int kRounds = 5;
 
-using Clock = std::chrono::steady_clock;
+using vmr_bench::Clock;
 
 // Names in a shuffled order, a few groups, every seventh node without an address.
 std::unique_ptr<OTKDigraph> generated_graph(int nodes) {
@@ -58,16 +59,8 @@ double best_sort_ms(const OTKDigraph &graph, KWQSDList *then) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    int size = std::atoi(argv[i]);
-    if (size <= 0) {
-      std::fprintf(stderr, "grouping_sort_bench: not a positive node count: %s\n", argv[i]);
-      return 2;
-    }
-    sizes.push_back(size);
-  }
-  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 10000, 100000});
+  if (sizes.empty()) return 2;
   for (int size : sizes) {
     std::unique_ptr<OTKDigraph> graph = generated_graph(size);
     OTKGroupQSDList by_group;

@@ -50,9 +50,8 @@ const char *style_name(int style) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {1000, 5000};
+  std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
+  if (sizes.empty()) return 2;
   std::printf("%-12s %8s %10s %10s %7s\n", "style", "elements", "run s", "library s", "ratio");
   for (int elements : sizes) {
     vmr_bench::BenchDatabase database(elements);

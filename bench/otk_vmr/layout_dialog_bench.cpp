@@ -68,9 +68,8 @@ double undo_of_view(OTKMain &context, int *result) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {1000, 5000};
+  std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
+  if (sizes.empty()) return 2;
   int toolkit_argc = 1;
   if (!trellik::initialize(toolkit_argc, argv, "OtkVmrBench")) {
     std::fputs("layout_dialog_bench: needs an X display\n", stderr);

@@ -41,9 +41,8 @@ bool lay_out(OTKMain &context) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {1000, 5000};
+  std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
+  if (sizes.empty()) return 2;
   int toolkit_argc = 1;
   if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
     std::fputs("print_bench: no X display\n", stderr);

@@ -16,6 +16,7 @@
 #include "OTKDigraph.h"
 #include "OTKMain.h"
 #include "OTKPSControl.h"
+#include "bench_view.h"
 #include "otkdb_extra.h"
 #include "vmr_results.h"
 
@@ -33,11 +34,8 @@ constexpr const char *kChartType = "view._graph_cpu";
 constexpr const char *kDeviceTypes[] = {"component.IPX_Router", "component.IPX_PC", "component.Netware_Server",
                                         "component.IPX_Printer"};
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vmr_bench::Clock;
+using vmr_bench::seconds_since;
 
 const char *type_of(int device) {
   if (device % kChartEvery == 0) return kChartType;
@@ -87,16 +85,8 @@ struct Way {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    int size = std::atoi(argv[i]);
-    if (size <= 0) {
-      std::fprintf(stderr, "ps_bench: '%s' is not a positive number of elements\n", argv[i]);
-      return 2;
-    }
-    sizes.push_back(size);
-  }
-  if (sizes.empty()) sizes = {5000};
+  std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {5000});
+  if (sizes.empty()) return 2;
   const Way ways[] = {
       {"one page", [](OTKPSControl &) {}},
       {"one page, colour", [](OTKPSControl &w) { w.colorVMR(1); }},
