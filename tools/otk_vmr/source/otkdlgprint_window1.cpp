@@ -39,9 +39,7 @@ trellik::ItemPlace place(int x, int y, const char *label, bool hidden = false) {
 
 template <class Control>
 Control *keep(Control *control, otkdlgprint_window1_objects *objects) {
-  control->set_key_data(INSTANCE, objects);
-  control->set_help_key(kPrintWindowHelpKey);
-  return control;
+  return keep_in_set(control, objects, kPrintWindowHelpKey);
 }
 
 trellik::TextField *text_field(trellik::Panel &panel, int x, int y, const char *label, int shown, bool hidden = false) {
@@ -101,7 +99,7 @@ Group *row_group(trellik::Panel &panel, std::vector<Placeable *> members, int sp
 }  // namespace
 
 otkdlgprint_window1_objects *otkdlgprint_window1_of(const trellik::Object &control) {
-  return static_cast<otkdlgprint_window1_objects *>(control.key_data(INSTANCE));
+  return control_set_of<otkdlgprint_window1_objects>(control);
 }
 
 void otkdlgprint_window1_objects::objects_initialize(trellik::Frame *owner) {
