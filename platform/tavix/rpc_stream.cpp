@@ -5,12 +5,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <netdb.h>
 #include <poll.h>
 #include <rpc/pmap_prot.h>
 #include <sys/socket.h>
 #include <tavix.h>
 #include <unistd.h>
+
+#include "host_resolver.h"
 
 namespace tavix {
 
@@ -82,17 +83,14 @@ int connect_within(const sockaddr_in &address, timeval timeout, const std::strin
 }
 
 std::optional<sockaddr_in> ipv4_address_of(const char *host, RpcFailure &failure) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo *found = nullptr;
-  if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) {
+  std::optional<in_addr> found = otk::address_of(host);
+  if (!found) {
     failure = failure_of(TAVIX_UNKNOWN_HOST, host);
     return std::nullopt;
   }
-  sockaddr_in address;
-  std::memcpy(&address, found->ai_addr, sizeof address);
-  freeaddrinfo(found);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr = *found;
   return address;
 }
 

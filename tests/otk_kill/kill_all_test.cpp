@@ -52,6 +52,24 @@ TEST_F(AllModeTest, EveryRecordIsDecodedAndKilled) {
   EXPECT_EQ(agent.kills(), (Strings{"kill2 killtest 16909060", "kill2 killtest 4294967294"}));
 }
 
+TEST_F(AllModeTest, AgentIsReachedByNameFromTheHostsFileAlone) {
+  KillAgent agent({"--address", "127.0.27.34", "--empty-log", log_});
+  ASSERT_TRUE(agent.running());
+  write_log({{1, 2, 77, "127.0.27.34", agent.program()}});
+  // The system's own look-ups know no agent and would ask a name server,
+  // of which the namespace has none.
+  const kill_harness::RunResult run = kill_harness::run_with_etc(
+      {kill_harness::built_program("tools/otk_kill/otk_kill"), "-A"},
+      {{"opt/QRVNtool/otk/otk.conf", "activity-log " + log_ + "\n"},
+       {"nsswitch.conf", "hosts: dns\nrpc: files\n"},
+       {"hosts", "127.0.0.1 localhost\n"},
+       {"otk_hosts", kHosts}},
+      {"OTK_HOSTS_FILE=/etc/otk_hosts"});
+  EXPECT_EQ(run.out, "\tKilled all requests\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(agent.kills(), (Strings{"kill2 killtest 77"}));
+}
+
 TEST_F(AllModeTest, LogNotEmptiedIsAFailure) {
   KillAgent agent({"--address", "127.0.27.34"});
   ASSERT_TRUE(agent.running());

@@ -1,12 +1,4 @@
-// Host name of an IP address. When OTK_HOSTS_FILE names a hosts file the
-// answer comes from that file alone and no query leaves the machine.
+// The programs look host names up through the platform's resolver.
 #pragma once
 
-#include <optional>
-#include <string>
-
-namespace otk {
-
-std::optional<std::string> host_name_of(const std::string &ip_address);
-
-}  // namespace otk
+#include "host_resolver.h"
