@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
+#include <poll.h>
 #include <signal.h>
 #include <string>
-#include <sys/select.h>
 #include <sys/time.h>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -143,10 +144,15 @@ struct Tavix_activity {
 // host's rpcbind, and then a rendezvous with the database: from then on the
 // process that commits a change to the management database sends the
 // listener an event message naming each element created, changed or
-// deleted. Messages are taken from this host only. The callback runs inside
-// tavix_serve, which the program calls from its main loop whenever one of
-// tavix_service_descriptors() is readable; inside the callback the message
-// is read with tavix_fetch_msginfo and tavix_fetch_data.
+// deleted. Messages are taken from this host only, and reach each callback
+// in commit order. The callback runs inside tavix_serve, which the program
+// calls from its main loop whenever one of tavix_service_descriptors() is
+// readable, and at least every TAVIX_SERVICE_PERIOD_MS; inside the callback
+// the message is read with tavix_fetch_msginfo and tavix_fetch_data. When
+// the events could not follow the commits (the listener stopped reading for
+// long), the callback gets a message flagged TAVIX_FLAG_MISSED instead and
+// reads what it shows again; the changes it could have missed are not
+// delivered after that.
 
 // What a callback is registered for, and the event source a rendezvous names.
 inline constexpr int TAVIX_SERVICE_EVENTS = 10;
@@ -155,10 +161,11 @@ inline constexpr unsigned long TAVIX_DB_EVENT_VERSION = 1;
 // A program or version of -1 (all bits set) asks the library to choose one.
 inline constexpr unsigned long TAVIX_ANY = ~0UL;
 
-// Message type of a database change, and the flag of a message that carries
-// nothing to fetch.
+// Message type of a database change, the flag of a message that carries
+// nothing to fetch, and the flag of a message that stands for missed events.
 inline constexpr unsigned TAVIX_MSG_DB_CHANGE = 12;
 inline constexpr unsigned TAVIX_FLAG_NO_DATA = 0x200;
+inline constexpr unsigned TAVIX_FLAG_MISSED = 0x400;
 
 // Attribute types; an attribute's name says what it is.
 inline constexpr unsigned TAVIX_TYPE_NONE = 0;
@@ -220,6 +227,9 @@ int tavix_fetch_msginfo(Tavix_msginfo *info);
 // outside a callback.
 int tavix_fetch_data(Tavix_data *data);
 
-// The descriptors the library serves, and the service of those readable.
-fd_set tavix_service_descriptors();
-void tavix_serve(const fd_set &ready);
+// The descriptors the library serves, each watched for input, and the
+// service of those whose revents say so; the service also closes the
+// connections that were quiet too long.
+inline constexpr int TAVIX_SERVICE_PERIOD_MS = 1000;
+std::vector<pollfd> tavix_service_descriptors();
+void tavix_serve(const std::vector<pollfd> &ready);

@@ -2,7 +2,7 @@
 // with nobody listening and with one listener in another process, a batch
 // under one lock, and how soon the listener has everything. Needs rpcbind.
 //   events_bench [COMMITS]      (default 2000)
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <tavix.h>
 #include <unistd.h>
@@ -63,9 +63,9 @@ void add(const std::string &name) {
   (void)!write(ready, &byte, 1);
   auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kListenerPatienceSeconds);
   while (changes_heard < expected && std::chrono::steady_clock::now() < limit) {
-    fd_set readable = tavix_service_descriptors();
-    timeval wait{0, 100000};
-    if (select(FD_SETSIZE, &readable, nullptr, nullptr, &wait) > 0) tavix_serve(readable);
+    std::vector<pollfd> ready = tavix_service_descriptors();
+    poll(ready.data(), ready.size(), 100);
+    tavix_serve(ready);
   }
   (void)!write(ready, &changes_heard, sizeof changes_heard);
   tavix_unregister_rendez("localhost", "localhost", number, TAVIX_SERVICE_EVENTS, TAVIX_DB_EVENT_PROGRAM,

@@ -4,11 +4,12 @@
 // service of RPC descriptors.
 #pragma once
 
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace trellik {
 
@@ -45,11 +46,11 @@ void cancel_timer(const void *client);
 bool timer_set(const void *client);
 
 // RPC service inside the loop: `descriptors` is asked for the current set
-// before the loop waits; when some of them are readable, `serve` is called
-// with those.
-using ServiceDescriptors = std::function<fd_set()>;
-using ServiceHandler = std::function<void(const fd_set &ready)>;
-void set_service(ServiceDescriptors descriptors, ServiceHandler serve);
+// before the loop waits; when one of them is readable, `serve` is called
+// with it, and every `period` with none.
+using ServiceDescriptors = std::function<std::vector<pollfd>()>;
+using ServiceHandler = std::function<void(const std::vector<pollfd> &ready)>;
+void set_service(ServiceDescriptors descriptors, ServiceHandler serve, std::chrono::milliseconds period);
 void remove_service();
 
 // Holds every handler back until the matching resume (notices do this).

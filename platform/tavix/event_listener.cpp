@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <rpc/pmap_clnt.h>
 #include <rpc/rpc.h>
-#include <rpc/rpc_com.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 
 #include "error_state.h"
 #include "local_host.h"
+#include "otkdb_changes.h"
+#include "record_streams.h"
 #include "rpc_stream.h"
 #include "tavix.h"
 #include "tavix_rpc.h"
@@ -29,15 +29,19 @@ constexpr unsigned long kTransientSlots = 0x100000;
 constexpr unsigned long kSlotWidth = 16;
 constexpr int kProgramTries = 64;
 constexpr unsigned long kDefaultVersion = 1;
-// Records larger than this are refused; it also makes every connection
-// non-blocking, so that a sender that stalls mid-record holds nothing up.
-constexpr int kMaxRecordBytes = 256 * 1024;
+constexpr unsigned kRpcVersion = 2;
+constexpr std::size_t kReplyBytes = 512;
 // Attributes of one change: what happened, then the end of its row.
 constexpr std::size_t kAttributesPerChange = 2;
 
+// Each callback's messages keep the commit order of their changes:
+// `delivered` is the last change it was given, `covered` the last change
+// its re-read view holds after it was told it missed events.
 struct Callback {
   EventRegistration registration;
   TavixCallback function;
+  long long delivered = 0;
+  long long covered = 0;
 };
 
 struct Change {
@@ -49,11 +53,12 @@ struct Change {
 struct Message {
   Tavix_msginfo info;
   std::vector<Change> changes;
+  long long last_sequence = 0;
   std::size_t next_attribute = 0;
 };
 
 struct Listener {
-  SVCXPRT *transport = nullptr;
+  RecordStreams streams;
   unsigned short port = 0;
   std::vector<Callback> callbacks;
   unsigned long next_number = 1;
@@ -76,11 +81,8 @@ void copy_text(char *target, std::size_t size, const char *text) {
   target[size - 1] = '\0';
 }
 
-bool caller_is_this_host(SVCXPRT *transport) {
-  const netbuf *caller = svc_getrpccaller(transport);
-  if (!caller || !caller->buf || caller->len < sizeof(sockaddr_in)) return false;
-  const auto *address = static_cast<const sockaddr_in *>(caller->buf);
-  return address->sin_family == AF_INET && is_local_address(address->sin_addr);
+bool caller_is_this_host(const StreamPeer &peer) {
+  return peer.address.sin_family == AF_INET && is_local_address(peer.address.sin_addr);
 }
 
 Message copy_of(const tavix_event_message &sent) {
@@ -94,6 +96,7 @@ Message copy_of(const tavix_event_message &sent) {
   for (u_int i = 0; i < sent.changes.changes_len; ++i) {
     const tavix_db_change &change = sent.changes.changes_val[i];
     if (i == 0) message.info.first_sequence = change.sequence;
+    message.last_sequence = change.sequence;
     message.changes.push_back(Change{change.kind ? change.kind : "", change.element ? change.element : ""});
   }
   message.info.count = static_cast<unsigned>(message.changes.size() * kAttributesPerChange);
@@ -109,79 +112,135 @@ void deliver(TavixCallback function, Message &message) {
   state.delivering = nullptr;
 }
 
+// Tells the callback it missed events, so that it reads its view again;
+// the changes that view holds are not delivered after it.
+void deliver_missed(Callback &callback, Message message) {
+  const long long now = otkdb_last_change();
+  callback.covered = std::max({callback.covered, callback.delivered, message.last_sequence, now});
+  callback.delivered = callback.covered;
+  message.changes.clear();
+  message.info.count = 0;
+  message.info.flags |= TAVIX_FLAG_NO_DATA | TAVIX_FLAG_MISSED;
+  deliver(callback.function, message);
+}
+
+// A message sent after one the callback already has (the sender gave its
+// stream up, or two processes' streams were served interleaved) means the
+// callback's picture can no longer follow the commits: it missed events.
+void deliver_in_order(Callback &callback, Message &message) {
+  if (message.info.flags & TAVIX_FLAG_MISSED) {
+    deliver_missed(callback, std::move(message));
+    return;
+  }
+  if (message.changes.empty()) {
+    deliver(callback.function, message);
+    return;
+  }
+  if (message.last_sequence <= callback.covered) return;
+  if (message.info.first_sequence <= callback.delivered) {
+    deliver_missed(callback, std::move(message));
+    return;
+  }
+  callback.delivered = message.last_sequence;
+  deliver(callback.function, message);
+}
+
+void send_reply(const StreamPeer &peer, rpc_msg &answer) {
+  char bytes[kReplyBytes];
+  XDR encoder;
+  xdrmem_create(&encoder, bytes, sizeof bytes, XDR_ENCODE);
+  if (xdr_replymsg(&encoder, &answer)) send_record(peer.fd, std::string(bytes, xdr_getpos(&encoder)));
+  xdr_destroy(&encoder);
+}
+
+void answer(const StreamPeer &peer, const rpc_msg &call, accept_stat status) {
+  rpc_msg reply{};
+  reply.rm_xid = call.rm_xid;
+  reply.rm_direction = REPLY;
+  reply.rm_reply.rp_stat = MSG_ACCEPTED;
+  reply.acpted_rply.ar_verf = _null_auth;
+  reply.acpted_rply.ar_stat = status;
+  reply.acpted_rply.ar_results.where = nullptr;
+  reply.acpted_rply.ar_results.proc = xdr_nothing();
+  send_reply(peer, reply);
+}
+
+void refuse(const StreamPeer &peer, const rpc_msg &call, auth_stat why) {
+  rpc_msg reply{};
+  reply.rm_xid = call.rm_xid;
+  reply.rm_direction = REPLY;
+  reply.rm_reply.rp_stat = MSG_DENIED;
+  reply.rjcted_rply.rj_stat = AUTH_ERROR;
+  reply.rjcted_rply.rj_why = why;
+  send_reply(peer, reply);
+}
+
 // Events are one-way: an event taken gets no answer (the sender does not
 // wait for one); a refused call gets its error.
-void dispatch(svc_req *request, SVCXPRT *transport) {
-  if (request->rq_proc == NULLPROC) {
-    svc_sendreply(transport, xdr_nothing(), nullptr);
+void dispatch(XDR &decoder, const rpc_msg &call, const StreamPeer &peer) {
+  const call_body &body = call.rm_call;
+  if (body.cb_proc == NULLPROC) {
+    answer(peer, call, SUCCESS);
     return;
   }
-  Callback *callback = find_callback(request->rq_prog, request->rq_vers);
+  Callback *callback = find_callback(body.cb_prog, body.cb_vers);
   if (!callback) {
-    svcerr_noprog(transport);
+    answer(peer, call, PROG_UNAVAIL);
     return;
   }
-  if (request->rq_proc != callback->registration.procedure) {
-    svcerr_noproc(transport);
+  if (body.cb_proc != callback->registration.procedure) {
+    answer(peer, call, PROC_UNAVAIL);
     return;
   }
-  if (!caller_is_this_host(transport)) {
+  if (!caller_is_this_host(peer)) {
     trace("refused an event from another host");
-    svcerr_auth(transport, AUTH_TOOWEAK);
+    refuse(peer, call, AUTH_TOOWEAK);
     return;
   }
   tavix_event_message sent{};
-  if (!svc_getargs(transport, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message), reinterpret_cast<caddr_t>(&sent))) {
-    svcerr_decode(transport);
+  const bool decoded = xdr_tavix_event_message(&decoder, &sent);
+  Message message = copy_of(sent);
+  xdr_free(reinterpret_cast<xdrproc_t>(xdr_tavix_event_message), reinterpret_cast<char *>(&sent));
+  if (!decoded) {
+    answer(peer, call, GARBAGE_ARGS);
     return;
   }
-  Message message = copy_of(sent);
-  svc_freeargs(transport, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message), reinterpret_cast<caddr_t>(&sent));
-  deliver(callback->function, message);
+  deliver_in_order(*callback, message);
+}
+
+// One record from a stream: a call, or nothing this listener answers.
+void take_record(std::string &record, const StreamPeer &peer) {
+  XDR decoder;
+  xdrmem_create(&decoder, record.data(), static_cast<u_int>(record.size()), XDR_DECODE);
+  char credentials[2 * MAX_AUTH_BYTES];
+  rpc_msg call{};
+  call.rm_call.cb_cred.oa_base = credentials;
+  call.rm_call.cb_verf.oa_base = credentials + MAX_AUTH_BYTES;
+  if (xdr_callmsg(&decoder, &call) && call.rm_direction == CALL && call.rm_call.cb_rpcvers == kRpcVersion)
+    dispatch(decoder, call, peer);
+  xdr_destroy(&decoder);
 }
 
 // The stream transport on the loopback address, made with the first callback.
 bool open_transport() {
   Listener &state = listener();
-  if (state.transport) return true;
-  int max_record = kMaxRecordBytes;
-  rpc_control(RPC_SVC_CONNMAXREC_SET, &max_record);
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 || listen(fd, SOMAXCONN) != 0) {
+  if (state.streams.is_open()) return true;
+  state.port = state.streams.open();
+  if (state.port == 0) {
     set_error(TAVIX_CANNOT_REACH, std::string("event socket: ") + std::strerror(errno), 0, errno);
-    if (fd >= 0) close(fd);
     return false;
   }
-  state.transport = svc_vc_create(fd, 0, 0);
-  if (!state.transport) {
-    close(fd);
-    set_error(TAVIX_RPC_FAILURE, "event transport");
-    return false;
-  }
-  state.port = ntohs(address.sin_port);
   return true;
 }
 
 void close_transport_when_unused() {
   Listener &state = listener();
-  if (!state.callbacks.empty() || !state.transport) return;
-  svc_destroy(state.transport);
-  state.transport = nullptr;
+  if (state.callbacks.empty()) state.streams.close_all();
 }
 
-// Registers the program with rpcbind first: rpcbind refuses a number that
-// another process holds, and this process's table is then left untouched.
+// rpcbind refuses a number that another process holds.
 bool register_program(unsigned long program, unsigned long version) {
-  Listener &state = listener();
-  if (!pmap_set(program, version, IPPROTO_TCP, state.port)) return false;
-  if (svc_register(state.transport, program, version, dispatch, 0)) return true;
-  pmap_unset(program, version);
-  return false;
+  return pmap_set(program, version, IPPROTO_TCP, listener().port);
 }
 
 unsigned long first_transient_program() {
@@ -242,7 +301,7 @@ int tavix_unregister_callback(unsigned long number, int service) {
     set_error(TAVIX_BAD_ARGUMENT, "no callback " + std::to_string(number));
     return 0;
   }
-  svc_unregister(found->registration.program, found->registration.version);
+  pmap_unset(found->registration.program, found->registration.version);
   state.callbacks.erase(found);
   tavix::close_transport_when_unused();
   return 1;
@@ -283,9 +342,6 @@ int tavix_fetch_data(Tavix_data *data) {
   return 1;
 }
 
-fd_set tavix_service_descriptors() { return svc_fdset; }
+std::vector<pollfd> tavix_service_descriptors() { return listener().streams.descriptors(); }
 
-void tavix_serve(const fd_set &ready) {
-  fd_set readable = ready;
-  svc_getreqset(&readable);
-}
+void tavix_serve(const std::vector<pollfd> &ready) { listener().streams.serve(ready, tavix::take_record); }

@@ -1,10 +1,14 @@
 #include "event_sender.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <iterator>
 #include <map>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "event_stream.h"
 #include "local_host.h"
 #include "otkdb_changes.h"
 #include "otkdb_limits.h"
@@ -84,12 +89,18 @@ std::vector<std::vector<tavix_db_change>> messages_of(std::vector<Change> &chang
 }
 
 using ListenerKey = std::pair<unsigned long, unsigned long>;
+using Clock = std::chrono::steady_clock;
 
-// Connections to the listeners, kept from one commit to the next: a
+// The one stream to a listener, kept from one commit to the next: a
 // discovery run commits thousands of times, and each new connection would
 // cost a rpcbind look-up and a connect.
-std::map<ListenerKey, tavix::ClientHandle> &clients() {
-  static std::map<ListenerKey, tavix::ClientHandle> kept;
+struct Stream {
+  tavix::ClientHandle client;
+  Clock::time_point used;
+};
+
+std::map<ListenerKey, Stream> &streams() {
+  static std::map<ListenerKey, Stream> kept;
   return kept;
 }
 
@@ -116,53 +127,102 @@ class SigpipeHeld {
   sigset_t before_;
 };
 
+enum class Sent { Yes, Full, Failed };
+
 // Events are one-way: the call returns once the message is on its way and
 // the listener sends no answer, so a listener that is busy (showing a
 // notice) holds no commit up and loses nothing its connection can hold.
-bool call(CLIENT *client, const Listener &listener, tavix_event_message &message) {
+Sent call(CLIENT *client, const Listener &listener, tavix_event_message &message) {
   SigpipeHeld held;
   const timeval no_wait{0, 0};
   const clnt_stat status =
       clnt_call(client, listener.procedure, reinterpret_cast<xdrproc_t>(xdr_tavix_event_message),
                 reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, no_wait);
-  return status == RPC_TIMEDOUT || status == RPC_SUCCESS;
+  if (status == RPC_TIMEDOUT || status == RPC_SUCCESS) return Sent::Yes;
+  rpc_err error{};
+  clnt_geterr(client, &error);
+  const bool full = status == RPC_CANTSEND && (error.re_errno == EAGAIN || error.re_errno == EWOULDBLOCK);
+  return full ? Sent::Full : Sent::Failed;
+}
+
+int descriptor_of(CLIENT *client) {
+  int fd = -1;
+  return clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) ? fd : -1;
 }
 
 // A listener that reads nothing for long fills its connection: the write
-// then fails at once instead of waiting.
-bool make_writes_non_blocking(CLIENT *client) {
-  int fd = -1;
-  if (!clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd)) || fd < 0) return false;
+// then fails at once instead of waiting, once the bounded buffer is full.
+bool bound_and_make_non_blocking(CLIENT *client) {
+  const int fd = descriptor_of(client);
+  const int buffer = tavix::kEventStreamBufferBytes;
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer) != 0) return false;
   const int flags = fcntl(fd, F_GETFL);
   return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// A kept connection that fails (the listener went, came back under the same
-// program, or has not read for long) is given up for a fresh one before the
-// listener counts as unreachable.
-bool tell(const Listener &listener, tavix_event_message &message) {
+// The listener closes a stream that was quiet too long and writes on it
+// only to refuse a call: a kept stream is used again only while it is
+// fresh and has nothing to read.
+bool still_usable(const Stream &stream) {
+  if (Clock::now() - stream.used > std::chrono::seconds(tavix::kEventStreamReuseSeconds)) return false;
+  pollfd watch{descriptor_of(stream.client.get()), POLLIN | POLLRDHUP, 0};
+  return watch.fd >= 0 && poll(&watch, 1, 0) == 0;
+}
+
+Stream *stream_to(const Listener &listener) {
   const ListenerKey key{listener.program, listener.version};
-  auto kept = clients().find(key);
-  if (kept != clients().end()) {
-    if (call(kept->second.get(), listener, message)) return true;
-    clients().erase(kept);
-  }
+  auto kept = streams().find(key);
+  if (kept != streams().end() && still_usable(kept->second)) return &kept->second;
+  if (kept != streams().end()) streams().erase(kept);
   const timeval timeout{0, kEventCallMicroseconds};
   tavix::RpcFailure failure;
   tavix::ClientHandle client =
       tavix::registered_client(kEventHost, listener.program, listener.version, timeout, failure);
-  if (!client || !make_writes_non_blocking(client.get()) || !call(client.get(), listener, message)) return false;
-  clients()[key] = std::move(client);
+  if (!client || !bound_and_make_non_blocking(client.get())) return nullptr;
+  return &(streams()[key] = Stream{std::move(client), Clock::now()});
+}
+
+Sent send_on_stream(const Listener &listener, tavix_event_message &message) {
+  Stream *stream = stream_to(listener);
+  if (!stream) return Sent::Failed;
+  const Sent sent = call(stream->client.get(), listener, message);
+  stream->used = Clock::now();
+  if (sent != Sent::Yes) streams().erase(ListenerKey{listener.program, listener.version});
+  return sent;
+}
+
+// Tells the listener on a new stream that it missed events.
+bool tell_missed(const Listener &listener, tavix_event_message message) {
+  message.flags |= TAVIX_FLAG_MISSED;
+  message.changes = {0, nullptr};
+  return send_on_stream(listener, message) == Sent::Yes;
+}
+
+// The commit's messages go on the listener's one stream, in order. A full
+// stream (the listener stopped reading) is given up, never joined by a
+// second one, and the listener learns on a new stream that it missed
+// events: it reads its view again, which holds the rest of this commit.
+bool tell(const Listener &listener, std::vector<std::vector<tavix_db_change>> &messages,
+          tavix_event_message &message) {
+  for (std::vector<tavix_db_change> &changes_of_message : messages) {
+    message.changes.changes_len = static_cast<u_int>(changes_of_message.size());
+    message.changes.changes_val = changes_of_message.data();
+    Sent sent = send_on_stream(listener, message);
+    // A kept stream the listener had closed: once more on a new one.
+    if (sent == Sent::Failed) sent = send_on_stream(listener, message);
+    if (sent == Sent::Full) return tell_missed(listener, message);
+    if (sent == Sent::Failed) return false;
+  }
   return true;
 }
 
-// Connections to listeners that are no longer registered are closed.
-void forget_other_clients(const std::vector<Listener> &listeners) {
-  for (auto kept = clients().begin(); kept != clients().end();) {
+// Streams to listeners that are no longer registered are closed.
+void forget_other_streams(const std::vector<Listener> &listeners) {
+  for (auto kept = streams().begin(); kept != streams().end();) {
     bool listed = false;
     for (const Listener &each : listeners)
       listed = listed || (each.program == kept->first.first && each.version == kept->first.second);
-    kept = listed ? std::next(kept) : clients().erase(kept);
+    kept = listed ? std::next(kept) : streams().erase(kept);
   }
 }
 
@@ -174,14 +234,14 @@ void drop(Connection &connection, const Listener &listener) {
   use.bind(listener.host).bind(static_cast<long long>(listener.program)).bind(static_cast<long long>(listener.version));
   use.run();
   connection.set_lock_wait(LockWait::Forever);
-  clients().erase(ListenerKey{listener.program, listener.version});
+  streams().erase(ListenerKey{listener.program, listener.version});
 }
 
 }  // namespace
 
 void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
   std::vector<Listener> listeners = listeners_to_tell(connection);
-  forget_other_clients(listeners);
+  forget_other_streams(listeners);
   if (listeners.empty()) return;
   std::vector<Change> changes = changes_between(connection, first, last);
   if (changes.empty()) return;
@@ -195,15 +255,8 @@ void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int
   message.group = group.data();
   message.key = key.data();
   message.sent = tavix_request_time{static_cast<int>(std::time(nullptr)), 0};
-  for (const Listener &listener : listeners) {
-    for (std::vector<tavix_db_change> &changes_of_message : messages) {
-      message.changes.changes_len = static_cast<u_int>(changes_of_message.size());
-      message.changes.changes_val = changes_of_message.data();
-      if (tell(listener, message)) continue;
-      drop(connection, listener);
-      break;
-    }
-  }
+  for (const Listener &listener : listeners)
+    if (!tell(listener, messages, message)) drop(connection, listener);
 }
 
 void Connection::note_change(sqlite3_int64 sequence) {

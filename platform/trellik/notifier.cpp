@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "detail.h"
@@ -186,11 +187,9 @@ void arm(const void *client, Timer &timer, microseconds after) {
 void on_service_input(XtPointer client, int *, XtInputId *) {
   Service &service = notifier().service;
   if (!service.serve) return;
-  fd_set ready;
-  FD_ZERO(&ready);
-  FD_SET(static_cast<int>(reinterpret_cast<intptr_t>(client)), &ready);
+  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(client));
   ServiceHandler serve = service.serve;
-  serve(ready);
+  serve({pollfd{fd, POLLIN, POLLIN}});
 }
 
 void unwatch_service() {
@@ -202,17 +201,18 @@ void unwatch_service() {
 void sync_service() {
   Service &service = notifier().service;
   if (!service.descriptors || notifier().suspended > 0) return;
-  fd_set wanted = service.descriptors();
+  std::set<int> wanted;
+  for (const pollfd &each : service.descriptors()) wanted.insert(each.fd);
   for (auto it = service.inputs.begin(); it != service.inputs.end();) {
-    if (FD_ISSET(it->first, &wanted)) {
+    if (wanted.count(it->first)) {
       ++it;
       continue;
     }
     XtRemoveInput(it->second);
     it = service.inputs.erase(it);
   }
-  for (int fd = 0; fd < FD_SETSIZE; ++fd)
-    if (FD_ISSET(fd, &wanted) && !service.inputs.count(fd)) service.inputs[fd] = watch(fd, on_service_input);
+  for (int fd : wanted)
+    if (!service.inputs.count(fd)) service.inputs[fd] = watch(fd, on_service_input);
 }
 
 void run_step() {
@@ -303,14 +303,19 @@ void cancel_timer(const void *client) {
 
 bool timer_set(const void *client) { return notifier().timers.count(client) != 0; }
 
-void set_service(ServiceDescriptors descriptors, ServiceHandler serve) {
+void set_service(ServiceDescriptors descriptors, ServiceHandler serve, milliseconds period) {
   unwatch_service();
   notifier().service.descriptors = std::move(descriptors);
   notifier().service.serve = std::move(serve);
+  set_timer(&notifier().service, period, period, [](const void *) {
+    ServiceHandler serve = notifier().service.serve;
+    if (serve) serve({});
+  });
 }
 
 void remove_service() {
   unwatch_service();
+  cancel_timer(&notifier().service);
   notifier().service = Service{};
 }
 

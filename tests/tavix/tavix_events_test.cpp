@@ -5,7 +5,7 @@
 
 #include <arpa/inet.h>
 #include <rpc/pmap_clnt.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <tavix.h>
 #include <unistd.h>
@@ -74,9 +74,9 @@ template <typename Done>
 bool serve_until(Done done, std::chrono::milliseconds patience = kPatience) {
   auto limit = std::chrono::steady_clock::now() + patience;
   while (!done() && std::chrono::steady_clock::now() < limit) {
-    fd_set ready = tavix_service_descriptors();
-    timeval wait{0, 20000};
-    if (select(FD_SETSIZE, &ready, nullptr, nullptr, &wait) > 0) tavix_serve(ready);
+    std::vector<pollfd> ready = tavix_service_descriptors();
+    poll(ready.data(), ready.size(), 20);
+    tavix_serve(ready);
   }
   return done();
 }

@@ -161,21 +161,22 @@ TEST(Notifier, ServiceHookGetsTheReadyDescriptors) {
   Pipe second;
   bool second_wanted = true;
   std::vector<int> served;
+  int periods = 0;
   trellik::set_service(
       [&] {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(first.read_end(), &set);
-        if (second_wanted) FD_SET(second.read_end(), &set);
+        std::vector<pollfd> set{{first.read_end(), POLLIN, 0}};
+        if (second_wanted) set.push_back({second.read_end(), POLLIN, 0});
         return set;
       },
-      [&](const fd_set &ready) {
-        for (int fd : {first.read_end(), second.read_end()})
-          if (FD_ISSET(fd, &ready)) {
-            served.push_back(fd);
-            drain(fd);
+      [&](const std::vector<pollfd> &ready) {
+        if (ready.empty()) ++periods;
+        for (const pollfd &each : ready)
+          if (each.revents & POLLIN) {
+            served.push_back(each.fd);
+            drain(each.fd);
           }
-      });
+      },
+      milliseconds(10));
   second.put("x");
   EXPECT_TRUE(trellik::run_until([&] { return !served.empty(); }, milliseconds(2000)));
   EXPECT_EQ(served, (std::vector<int>{second.read_end()}));
@@ -187,7 +188,12 @@ TEST(Notifier, ServiceHookGetsTheReadyDescriptors) {
   EXPECT_TRUE(trellik::run_until([&] { return served.size() == 2; }, milliseconds(2000)));
   trellik::run_for(milliseconds(50));
   EXPECT_EQ(served, (std::vector<int>{second.read_end(), first.read_end()}));
+  // The service is also called every period with nothing ready.
+  EXPECT_TRUE(trellik::run_until([&] { return periods >= 2; }, milliseconds(2000)));
   trellik::remove_service();
+  periods = 0;
+  trellik::run_for(milliseconds(50));
+  EXPECT_EQ(periods, 0);
 }
 
 TEST(Notifier, SuspendedHandlersWaitAndRunOnResume) {

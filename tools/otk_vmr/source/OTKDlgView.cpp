@@ -196,7 +196,7 @@ void OTKDlgView::startDeferredInit() {
 int OTKDlgView::processClientMessage(const trellik::Event &) {
   int result = kVmrOk;
   if (initComplete_ == 0 && initStarted_ == 1) {
-    trellik::set_service(tavix_service_descriptors, tavix_serve);
+    trellik::set_service(tavix_service_descriptors, tavix_serve, std::chrono::milliseconds(TAVIX_SERVICE_PERIOD_MS));
     startOTKDBSync();
     result = initDigraph();
     if (result < kVmrFailed) displayStatus(kFooterEmpty);

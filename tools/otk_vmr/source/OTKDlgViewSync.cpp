@@ -157,6 +157,11 @@ void OTKDlgView::processOTKDBTrap(unsigned type, char *, char *, char *, unsigne
     if (tavix_debug > 0) std::printf(vmr_message(kMsgNoMessageInfo), tavix_sperror());
     return;
   }
+  // The events could not follow the commits: the picture is read again.
+  if (flags & TAVIX_FLAG_MISSED) {
+    overviewRefresh(pOTKDlgViewTRKObjects_);
+    return;
+  }
   if (flags & TAVIX_FLAG_NO_DATA) return;
   int cleared = 0, changed = 0;
   Tavix_data data;

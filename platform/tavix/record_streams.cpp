@@ -1,0 +1,176 @@
+#include "record_streams.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "event_stream.h"
+
+namespace tavix {
+
+namespace {
+
+// Records larger than this are refused with their connection.
+constexpr std::size_t kMaxRecordBytes = 256 * 1024;
+constexpr std::size_t kMarkBytes = 4;
+constexpr std::uint32_t kLastFragment = 0x80000000u;
+constexpr std::size_t kMaxConnections = 256;
+// Bounds of one serve, so that no peer holds the loop for long.
+constexpr int kAcceptsPerServe = 64;
+constexpr std::size_t kReadBytes = 64 * 1024;
+
+std::uint32_t mark_at(const std::string &bytes, std::size_t offset) {
+  std::uint32_t mark;
+  std::memcpy(&mark, bytes.data() + offset, sizeof mark);
+  return ntohl(mark);
+}
+
+}  // namespace
+
+unsigned short RecordStreams::open() {
+  if (listening_ >= 0) close_all();
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  const int buffer = kEventStreamBufferBytes;
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer) != 0 ||
+      bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 || listen(fd, SOMAXCONN) != 0) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return 0;
+  }
+  listening_ = fd;
+  return ntohs(address.sin_port);
+}
+
+void RecordStreams::close_all() {
+  if (serving_) {
+    close_after_serve_ = true;
+    return;
+  }
+  close_after_serve_ = false;
+  for (const auto &[fd, stream] : streams_) ::close(fd);
+  streams_.clear();
+  if (listening_ >= 0) ::close(listening_);
+  listening_ = -1;
+}
+
+std::vector<pollfd> RecordStreams::descriptors() const {
+  std::vector<pollfd> watched;
+  if (listening_ < 0) return watched;
+  watched.push_back(pollfd{listening_, POLLIN, 0});
+  for (const auto &[fd, stream] : streams_) watched.push_back(pollfd{fd, POLLIN, 0});
+  return watched;
+}
+
+void RecordStreams::serve(const std::vector<pollfd> &ready, const RecordHandler &take) {
+  serving_ = true;
+  for (const pollfd &each : ready) {
+    if (each.revents == 0 || listening_ < 0) continue;
+    if (each.fd == listening_) accept_waiting();
+    else if (streams_.count(each.fd)) read_from(each.fd, take);
+  }
+  close_quiet();
+  serving_ = false;
+  if (close_after_serve_) close_all();
+}
+
+void RecordStreams::accept_waiting() {
+  for (int i = 0; i < kAcceptsPerServe; ++i) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    const int fd = accept4(listening_, reinterpret_cast<sockaddr *>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && make_room()) continue;
+    if (fd < 0) return;
+    if (streams_.size() >= kMaxConnections) make_room();
+    streams_[fd] = Stream{address, {}, {}, Clock::now(), false};
+  }
+}
+
+void RecordStreams::read_from(int fd, const RecordHandler &take) {
+  Stream &stream = streams_.at(fd);
+  char bytes[kReadBytes];
+  const ssize_t got = ::read(fd, bytes, sizeof bytes);
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  if (got <= 0) {
+    close_stream(fd);
+    return;
+  }
+  stream.unread.append(bytes, static_cast<std::size_t>(got));
+  stream.heard = Clock::now();
+  std::vector<std::string> records;
+  const bool sound = cut_records(stream, records);
+  const StreamPeer peer{fd, stream.address};
+  if (!sound) close_stream(fd);
+  for (std::string &record : records) take(record, peer);
+}
+
+// Moves the whole records out of `stream`; false when it sent one too large.
+bool RecordStreams::cut_records(Stream &stream, std::vector<std::string> &records) {
+  std::size_t offset = 0;
+  while (stream.unread.size() - offset >= kMarkBytes) {
+    const std::uint32_t mark = mark_at(stream.unread, offset);
+    const std::size_t length = mark & ~kLastFragment;
+    if (stream.record.size() + length > kMaxRecordBytes) return false;
+    if (stream.unread.size() - offset - kMarkBytes < length) break;
+    stream.record.append(stream.unread, offset + kMarkBytes, length);
+    offset += kMarkBytes + length;
+    if (!(mark & kLastFragment)) continue;
+    records.push_back(std::move(stream.record));
+    stream.record.clear();
+    stream.spoke = true;
+  }
+  stream.unread.erase(0, offset);
+  return true;
+}
+
+// Closes the connection that has waited longest among those that never
+// sent a whole record, or else among all; false when there is none.
+bool RecordStreams::make_room() {
+  auto chosen = streams_.end();
+  for (auto it = streams_.begin(); it != streams_.end(); ++it) {
+    if (chosen == streams_.end()) {
+      chosen = it;
+      continue;
+    }
+    const bool quieter = it->second.heard < chosen->second.heard;
+    if (it->second.spoke == chosen->second.spoke ? quieter : !it->second.spoke) chosen = it;
+  }
+  if (chosen == streams_.end()) return false;
+  close_stream(chosen->first);
+  return true;
+}
+
+void RecordStreams::close_stream(int fd) {
+  ::close(fd);
+  streams_.erase(fd);
+}
+
+void RecordStreams::close_quiet() {
+  const Clock::time_point limit = Clock::now() - std::chrono::seconds(kEventStreamIdleSeconds);
+  for (auto it = streams_.begin(); it != streams_.end();) {
+    if (it->second.heard >= limit) {
+      ++it;
+      continue;
+    }
+    ::close(it->first);
+    it = streams_.erase(it);
+  }
+}
+
+bool send_record(int fd, const std::string &record) {
+  std::string marked(kMarkBytes, '\0');
+  const std::uint32_t mark = htonl(kLastFragment | static_cast<std::uint32_t>(record.size()));
+  std::memcpy(marked.data(), &mark, sizeof mark);
+  marked += record;
+  return ::send(fd, marked.data(), marked.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(marked.size());
+}
+
+}  // namespace tavix

@@ -1,0 +1,72 @@
+// The listening end of RPC over TCP, served from a poll set so that a
+// descriptor of any number is watched: a loopback listening socket and its
+// connections, each cut into records (RPC record marking). Connections that
+// sent nothing or only part of a record for long are closed; past a bound of
+// connections, those that never sent a whole record make room first.
+#pragma once
+
+#include <netinet/in.h>
+#include <poll.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+struct StreamPeer {
+  int fd;
+  sockaddr_in address;
+};
+
+using RecordHandler = std::function<void(std::string &record, const StreamPeer &peer)>;
+
+class RecordStreams {
+ public:
+  RecordStreams() = default;
+  ~RecordStreams() { close_all(); }
+  RecordStreams(const RecordStreams &) = delete;
+  RecordStreams &operator=(const RecordStreams &) = delete;
+
+  // Listens on the loopback address; the port, 0 on failure (errno set).
+  unsigned short open();
+  bool is_open() const { return listening_ >= 0; }
+  // Closes the listening socket and every connection (after the serve in
+  // progress, when called from inside one).
+  void close_all();
+
+  std::vector<pollfd> descriptors() const;
+  // Accepts and reads what `ready` says is waiting, hands on each whole
+  // record, and closes the connections quiet too long.
+  void serve(const std::vector<pollfd> &ready, const RecordHandler &take);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Stream {
+    sockaddr_in address;
+    std::string unread;  // received bytes not yet cut into fragments
+    std::string record;  // fragments of the record being assembled
+    Clock::time_point heard;
+    bool spoke = false;  // has sent a whole record
+  };
+
+  void accept_waiting();
+  void read_from(int fd, const RecordHandler &take);
+  bool cut_records(Stream &stream, std::vector<std::string> &records);
+  bool make_room();
+  void close_stream(int fd);
+  void close_quiet();
+
+  int listening_ = -1;
+  std::map<int, Stream> streams_;
+  bool serving_ = false;
+  bool close_after_serve_ = false;
+};
+
+// Writes `record` with its record mark on `fd` if the connection takes it
+// at once; false otherwise.
+bool send_record(int fd, const std::string &record);
+
+}  // namespace tavix
