@@ -2,6 +2,7 @@
 #include "common/host_names.h"
 #include "common/user_name.h"
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -60,6 +61,20 @@ TEST(HostNames, AnswersFromTheHostsFileOnly) {
   EXPECT_EQ(otk::host_name_of("127.0.0.6"), "fs-beta");
   EXPECT_EQ(otk::host_name_of("127.0.0.7"), std::nullopt);
   EXPECT_EQ(otk::host_name_of("not an address"), std::nullopt);
+
+  // Names and aliases give their address; an address written out is itself.
+  const std::pair<const char *, const char *> addresses[] = {
+      {"fs-alpha", "127.0.0.5"}, {"alias", "127.0.0.5"}, {"fs-beta", "127.0.0.6"},
+      {"10.1.2.3", "10.1.2.3"},  {"fs-gamma", nullptr},  {"comment", nullptr},
+  };
+  for (const auto &[host, expected] : addresses) {
+    std::optional<in_addr> address = otk::address_of(host);
+    char text[INET_ADDRSTRLEN] = "";
+    if (address) inet_ntop(AF_INET, &*address, text, sizeof text);
+    EXPECT_EQ(address ? std::optional<std::string>(text) : std::nullopt,
+              expected ? std::optional<std::string>(expected) : std::nullopt)
+        << host;
+  }
 }
 
 }  // namespace
