@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <rpc/pmap_clnt.h>
 #include <poll.h>
+#include <rpc/pmap_clnt.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <tavix.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "event_stream.h"
 #include "otkdb.h"
 #include "otkdb_listeners.h"
 #include "program_run.h"
@@ -69,15 +74,17 @@ void record(unsigned type, char *system, char *, char *, unsigned count, timeval
   received().push_back(message);
 }
 
+void serve_once(int wait_ms) {
+  std::vector<pollfd> ready = tavix_service_descriptors();
+  poll(ready.data(), ready.size(), wait_ms);
+  tavix_serve(ready);
+}
+
 // Serves the listener's descriptors until `done` or the time is up.
 template <typename Done>
 bool serve_until(Done done, std::chrono::milliseconds patience = kPatience) {
   auto limit = std::chrono::steady_clock::now() + patience;
-  while (!done() && std::chrono::steady_clock::now() < limit) {
-    std::vector<pollfd> ready = tavix_service_descriptors();
-    poll(ready.data(), ready.size(), 20);
-    tavix_serve(ready);
-  }
+  while (!done() && std::chrono::steady_clock::now() < limit) serve_once(20);
   return done();
 }
 
@@ -346,6 +353,87 @@ TEST_F(Events, RendezvousAreRefusedForAnotherHostSourceOrCallback) {
   unsigned long program = TAVIX_ANY, version = TAVIX_ANY;
   EXPECT_EQ(tavix_register_callback(record, &program, &version, TAVIX_SERVICE_EVENTS + 1, kProcedure), 0u);
   EXPECT_EQ(tavix_error.code, TAVIX_BAD_ARGUMENT);
+}
+
+// A stream to the listener's port, connecting while the listener is served.
+int connection_to(unsigned short port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0 && errno != EINPROGRESS) ADD_FAILURE() << "connect";
+  return fd;
+}
+
+bool closed_by_listener(int fd) {
+  char byte;
+  return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+std::size_t open_descriptors() {
+  std::size_t count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it)
+    ++count;
+  return count;
+}
+
+// Lets this process open `wanted` descriptors; false when its hard limit is lower.
+bool allow_descriptors(rlim_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  if (limit.rlim_cur >= wanted) return true;
+  if (limit.rlim_max < wanted) return false;
+  limit.rlim_cur = wanted;
+  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+constexpr int kFloodConnections = 1100;
+// Of the flood, every this many send the start of a record and no more.
+constexpr int kHalfRecordEvery = 10;
+
+TEST_F(Events, AFloodOfLocalConnectionsNeitherStopsDeliveryNorLeaksDescriptors) {
+  // The flood's own descriptors come first, so the listener's are numbered
+  // past what an fd_set holds.
+  if (!allow_descriptors(3 * kFloodConnections)) GTEST_SKIP() << "the descriptor limit is below the flood";
+  const std::size_t before = open_descriptors();
+  std::vector<int> flood;
+  std::size_t most = 0;
+  for (int i = 0; i < kFloodConnections; ++i) {
+    flood.push_back(connection_to(port()));
+    if (i % kHalfRecordEvery == 0) (void)!send(flood.back(), "\x80\x00", 2, MSG_NOSIGNAL);
+    serve_once(0);
+    most = std::max(most, open_descriptors() - before - flood.size());
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(tool({"load", fixture("a.otk", "element a component.PC\n")}), 0);
+  ASSERT_TRUE(serve_until([] { return received().size() == 1; }));
+  const auto delivered = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(received()[0].attributes, ended(change("created", "a")));
+  EXPECT_EQ(otkdb_count_listeners(), 1);
+  int flood_closed = 0;
+  for (int fd : flood) {
+    flood_closed += closed_by_listener(fd);
+    close(fd);
+  }
+  EXPECT_TRUE(serve_until([&] { return open_descriptors() == before; }))
+      << open_descriptors() - before << " descriptors left";
+  std::printf("flood of %d connections: the listener held at most %zu of them (closed %d), the commit's event "
+              "came in %.0f ms after the committing process started, %zu descriptors left after the flood\n",
+              kFloodConnections, most, flood_closed,
+              std::chrono::duration<double, std::milli>(delivered).count(), open_descriptors() - before);
+}
+
+TEST_F(Events, ConnectionsQuietOrHalfwayThroughARecordAreClosedInTime) {
+  const int quiet = connection_to(port());
+  const int halfway = connection_to(port());
+  serve_once(20);
+  const char start_of_record[] = "\x80\x00\x00\x40" "abc";
+  ASSERT_EQ(send(halfway, start_of_record, sizeof start_of_record - 1, MSG_NOSIGNAL), 7);
+  EXPECT_TRUE(serve_until([&] { return closed_by_listener(quiet) && closed_by_listener(halfway); },
+                          std::chrono::seconds(3 * tavix::kEventStreamIdleSeconds)));
+  close(quiet);
+  close(halfway);
 }
 
 }  // namespace
