@@ -1,0 +1,202 @@
+// A listener in another process is stopped (SIGSTOP) during a burst of
+// one-element commits and continued: its picture of the elements ends equal
+// to the database's, an element deleted and added again while it was
+// stopped included.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <tavix.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "otkdb.h"
+
+namespace {
+
+constexpr unsigned long kProcedure = 23;
+constexpr int kCommitsBefore = 200;
+constexpr int kCommitsStopped = 3000;
+constexpr int kCommitsAfter = 300;
+// While stopped, every this many commits one element is deleted for good.
+constexpr int kDeleteEvery = 50;
+// Long names fill the listener's stream sooner.
+constexpr std::size_t kNameBytes = 600;
+constexpr int kListenerPatienceMs = 60000;
+const std::string kAgain = "added-again";
+const std::string kLast = "last";
+
+struct Picture {
+  std::set<std::string> elements;
+  int messages = 0;
+  int rereads = 0;
+};
+
+Picture &picture() {
+  static Picture kept;
+  return kept;
+}
+
+std::set<std::string> stored_elements() {
+  std::set<std::string> found;
+  void *handle = otkdb_enumerate_elements(nullptr, 0);
+  if (!handle) return found;
+  while (const char *name = otkdb_get_next_element(handle)) found.insert(name);
+  otkdb_free_enumeration_handle(handle);
+  return found;
+}
+
+// What the overview does, on a set of names.
+void apply(unsigned, char *, char *, char *, unsigned, timeval, unsigned flags) {
+  ++picture().messages;
+  if (flags & TAVIX_FLAG_MISSED) {
+    ++picture().rereads;
+    picture().elements = stored_elements();
+    return;
+  }
+  Tavix_data data;
+  while (tavix_fetch_data(&data)) {
+    if (data.type != TAVIX_TYPE_STRING) continue;
+    const std::string name(static_cast<char *>(data.value), data.length);
+    if (std::strcmp(data.name, "created") == 0) picture().elements.insert(name);
+    if (std::strcmp(data.name, "deleted") == 0) picture().elements.erase(name);
+  }
+}
+
+// The listener: registers, says 'r' on `out`, serves until its picture has
+// the last element, writes the picture to `report` and says 'd'.
+[[noreturn]] void listen_until_last(const std::string &report, int out) {
+  unsigned long program = TAVIX_ANY, version = TAVIX_ANY;
+  const timeval timeout{30, 0};
+  unsigned long number = 0;
+  if (otkdb_open()) number = tavix_register_callback(apply, &program, &version, TAVIX_SERVICE_EVENTS, kProcedure);
+  if (!number || !tavix_register_rendez("localhost", "localhost", number, TAVIX_SERVICE_EVENTS,
+                                        TAVIX_DB_EVENT_PROGRAM, TAVIX_DB_EVENT_VERSION, &timeout))
+    _exit(1);
+  (void)!write(out, "r", 1);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kListenerPatienceMs);
+  while (!picture().elements.count(kLast) && std::chrono::steady_clock::now() < limit) {
+    std::vector<pollfd> ready = tavix_service_descriptors();
+    poll(ready.data(), ready.size(), 100);
+    tavix_serve(ready);
+  }
+  {
+    std::ofstream written(report);
+    written << picture().messages << " " << picture().rereads << "\n";
+    for (const std::string &name : picture().elements) written << name << "\n";
+  }
+  tavix_unregister_rendez("localhost", "localhost", number, TAVIX_SERVICE_EVENTS, TAVIX_DB_EVENT_PROGRAM,
+                          TAVIX_DB_EVENT_VERSION, &timeout);
+  tavix_unregister_callback(number, TAVIX_SERVICE_EVENTS);
+  (void)!write(out, "d", 1);
+  _exit(0);
+}
+
+char next_byte(int in) {
+  pollfd watch{in, POLLIN, 0};
+  char byte = 0;
+  if (poll(&watch, 1, kListenerPatienceMs) != 1 || read(in, &byte, 1) != 1) return 0;
+  return byte;
+}
+
+std::string long_name(int number) {
+  std::string name = "element-" + std::to_string(number) + "-";
+  name.resize(kNameBytes, 'x');
+  return name;
+}
+
+bool add(const std::string &name) {
+  otkdb_buffer buf;
+  return otkdb_init_buffer(name.c_str(), "component.PC", buf) && otkdb_add(buf);
+}
+
+class StoppedListener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/event_stall_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    folder_ = pattern;
+    setenv("OTK_DATABASE_DIR", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (listener_ > 0) {
+      kill(listener_, SIGKILL);
+      waitpid(listener_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string folder_;
+  pid_t listener_ = -1;
+};
+
+TEST_F(StoppedListener, EndsWithTheDatabasesElements) {
+  int answers[2];
+  ASSERT_EQ(pipe(answers), 0);
+  const std::string report = folder_ + "/picture";
+  // The listener is forked before this process opens the database.
+  listener_ = fork();
+  if (listener_ == 0) listen_until_last(report, answers[1]);
+  close(answers[1]);
+  ASSERT_EQ(next_byte(answers[0]), 'r');
+  ASSERT_TRUE(otkdb_open());
+
+  ASSERT_TRUE(add(kAgain));
+  int number = 0;
+  for (; number < kCommitsBefore; ++number) ASSERT_TRUE(add(long_name(number)));
+  const auto stopped_at = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(listener_, SIGSTOP), 0);
+  for (int i = 0; i < kCommitsStopped; ++i, ++number) {
+    ASSERT_TRUE(add(long_name(number)));
+    if (i % kDeleteEvery == 0) {
+      ASSERT_TRUE(otkdb_delete(long_name(number / 2).c_str()));
+    }
+    if (i == kCommitsStopped / 2) {
+      ASSERT_TRUE(otkdb_delete(kAgain.c_str()));
+      ASSERT_TRUE(add(kAgain));
+    }
+  }
+  const double stopped_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped_at).count();
+  ASSERT_EQ(kill(listener_, SIGCONT), 0);
+  for (int i = 0; i < kCommitsAfter; ++i, ++number) ASSERT_TRUE(add(long_name(number)));
+  const auto continued_at = std::chrono::steady_clock::now();
+  ASSERT_TRUE(add(kLast));
+  ASSERT_EQ(next_byte(answers[0]), 'd');
+  const double caught_up_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - continued_at).count();
+  int status = -1;
+  waitpid(listener_, &status, 0);
+  listener_ = -1;
+  close(answers[0]);
+  EXPECT_EQ(status, 0);
+
+  std::ifstream written(report);
+  int messages = 0, rereads = 0;
+  written >> messages >> rereads;
+  std::set<std::string> pictured;
+  for (std::string name; written >> name;) pictured.insert(name);
+  const std::set<std::string> stored = stored_elements();
+  EXPECT_TRUE(stored.count(kAgain));
+  EXPECT_EQ(pictured.size(), stored.size());
+  EXPECT_TRUE(pictured == stored);
+  // The burst overflows the stream's bounded queue while the listener is stopped.
+  EXPECT_GE(rereads, 1);
+  std::printf("stopped listener: %d commits (%d while stopped for %.0f ms), the listener took %d messages and "
+              "read its view again %d times, its %zu elements equal the database's %zu %.0f ms after the last "
+              "commit\n",
+              number + 2 + kCommitsStopped / kDeleteEvery + 2, kCommitsStopped, stopped_ms, messages, rereads,
+              pictured.size(), stored.size(), caught_up_ms);
+}
+
+}  // namespace
