@@ -19,7 +19,9 @@
 #include <set>
 #include <string>
 
+#include "event_stream.h"
 #include "otkdb.h"
+#include "program_run.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ constexpr std::size_t kNameBytes = 600;
 constexpr int kListenerPatienceMs = 60000;
 const std::string kAgain = "added-again";
 const std::string kLast = "last";
+const std::string kOtkdbTool = std::string(OTK_BINARY_DIR) + "/testing/otkdb_tool/otkdb_tool";
 
 struct Picture {
   std::set<std::string> elements;
@@ -119,38 +122,71 @@ bool add(const std::string &name) {
   return otkdb_init_buffer(name.c_str(), "component.PC", buf) && otkdb_add(buf);
 }
 
-class StoppedListener : public ::testing::Test {
+struct Report {
+  int messages = 0;
+  int rereads = 0;
+  std::set<std::string> elements;
+};
+
+// A listener in a process of its own and this process committing.
+class ListenerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/event_stall_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     folder_ = pattern;
     setenv("OTK_DATABASE_DIR", folder_.c_str(), 1);
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    // The listener is forked before this process opens the database.
+    listener_ = fork();
+    if (listener_ == 0) listen_until_last(report_path(), answers[1]);
+    close(answers[1]);
+    answers_ = answers[0];
+    ASSERT_EQ(next_byte(answers_), 'r');
+    ASSERT_TRUE(otkdb_open());
   }
   void TearDown() override {
     if (listener_ > 0) {
       kill(listener_, SIGKILL);
       waitpid(listener_, nullptr, 0);
     }
+    if (answers_ >= 0) close(answers_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
+  std::string report_path() const { return folder_ + "/picture"; }
+
+  // Commits the last element and takes the listener's picture once it has it.
+  Report report_after_last() {
+    Report report;
+    if (!add(kLast) || next_byte(answers_) != 'd') {
+      ADD_FAILURE() << "the listener did not see the last element";
+      return report;
+    }
+    int status = -1;
+    waitpid(listener_, &status, 0);
+    listener_ = -1;
+    EXPECT_EQ(status, 0);
+    std::ifstream written(report_path());
+    written >> report.messages >> report.rereads;
+    for (std::string name; written >> name;) report.elements.insert(name);
+    return report;
+  }
+
   std::string folder_;
   pid_t listener_ = -1;
+  int answers_ = -1;
 };
 
-TEST_F(StoppedListener, EndsWithTheDatabasesElements) {
-  int answers[2];
-  ASSERT_EQ(pipe(answers), 0);
-  const std::string report = folder_ + "/picture";
-  // The listener is forked before this process opens the database.
-  listener_ = fork();
-  if (listener_ == 0) listen_until_last(report, answers[1]);
-  close(answers[1]);
-  ASSERT_EQ(next_byte(answers[0]), 'r');
-  ASSERT_TRUE(otkdb_open());
+double ms_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
+TEST_F(ListenerProcess, StoppedDuringABurstEndsWithTheDatabasesElements) {
+  const std::string other = folder_ + "/other.otk";
+  std::ofstream(other) << "element from-another-process component.PC\n";
   ASSERT_TRUE(add(kAgain));
   int number = 0;
   for (; number < kCommitsBefore; ++number) ASSERT_TRUE(add(long_name(number)));
@@ -164,39 +200,38 @@ TEST_F(StoppedListener, EndsWithTheDatabasesElements) {
     if (i == kCommitsStopped / 2) {
       ASSERT_TRUE(otkdb_delete(kAgain.c_str()));
       ASSERT_TRUE(add(kAgain));
+      // Another process commits too, on a stream of its own.
+      ASSERT_EQ(program_run::run(kOtkdbTool, {"load", other}, folder_).status, 0);
     }
   }
-  const double stopped_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped_at).count();
+  const double stopped_ms = ms_since(stopped_at);
   ASSERT_EQ(kill(listener_, SIGCONT), 0);
   for (int i = 0; i < kCommitsAfter; ++i, ++number) ASSERT_TRUE(add(long_name(number)));
   const auto continued_at = std::chrono::steady_clock::now();
-  ASSERT_TRUE(add(kLast));
-  ASSERT_EQ(next_byte(answers[0]), 'd');
-  const double caught_up_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - continued_at).count();
-  int status = -1;
-  waitpid(listener_, &status, 0);
-  listener_ = -1;
-  close(answers[0]);
-  EXPECT_EQ(status, 0);
+  const Report report = report_after_last();
+  const double caught_up_ms = ms_since(continued_at);
 
-  std::ifstream written(report);
-  int messages = 0, rereads = 0;
-  written >> messages >> rereads;
-  std::set<std::string> pictured;
-  for (std::string name; written >> name;) pictured.insert(name);
   const std::set<std::string> stored = stored_elements();
-  EXPECT_TRUE(stored.count(kAgain));
-  EXPECT_EQ(pictured.size(), stored.size());
-  EXPECT_TRUE(pictured == stored);
+  EXPECT_TRUE(stored.count(kAgain) && stored.count("from-another-process"));
+  EXPECT_EQ(report.elements.size(), stored.size());
+  EXPECT_TRUE(report.elements == stored);
   // The burst overflows the stream's bounded queue while the listener is stopped.
-  EXPECT_GE(rereads, 1);
+  EXPECT_GE(report.rereads, 1);
+  const int commits = number + kCommitsStopped / kDeleteEvery + 5;
   std::printf("stopped listener: %d commits (%d while stopped for %.0f ms), the listener took %d messages and "
               "read its view again %d times, its %zu elements equal the database's %zu %.0f ms after the last "
               "commit\n",
-              number + 2 + kCommitsStopped / kDeleteEvery + 2, kCommitsStopped, stopped_ms, messages, rereads,
-              pictured.size(), stored.size(), caught_up_ms);
+              commits, kCommitsStopped, stopped_ms, report.messages, report.rereads, report.elements.size(),
+              stored.size(), caught_up_ms);
+}
+
+TEST_F(ListenerProcess, CommitAfterTheListenerClosedTheQuietStreamStillArrives) {
+  ASSERT_TRUE(add("before"));
+  // Past the time after which the listener closes a quiet stream.
+  sleep(tavix::kEventStreamIdleSeconds + 2);
+  const Report report = report_after_last();
+  EXPECT_EQ(report.elements, (std::set<std::string>{"before", kLast}));
+  EXPECT_EQ(report.rereads, 0);
 }
 
 }  // namespace
