@@ -207,9 +207,10 @@ bool tell(const Listener &listener, std::vector<std::vector<tavix_db_change>> &m
   for (std::vector<tavix_db_change> &changes_of_message : messages) {
     message.changes.changes_len = static_cast<u_int>(changes_of_message.size());
     message.changes.changes_val = changes_of_message.data();
+    const bool kept = streams().count(ListenerKey{listener.program, listener.version}) != 0;
     Sent sent = send_on_stream(listener, message);
     // A kept stream the listener had closed: once more on a new one.
-    if (sent == Sent::Failed) sent = send_on_stream(listener, message);
+    if (sent == Sent::Failed && kept) sent = send_on_stream(listener, message);
     if (sent == Sent::Full) return tell_missed(listener, message);
     if (sent == Sent::Failed) return false;
   }

@@ -252,6 +252,23 @@ TEST_F(Overview, ElementsOtherProcessesAddChangeOrDeleteAppearMoveAndGo) {
   EXPECT_TRUE(shows("a"));
 }
 
+TEST_F(Overview, EventsMissedWhileTheWindowWasNotServedAreMadeUpByReadingTheViewAgain) {
+  open();
+  // One batch larger than the window's event stream holds, committed while
+  // the window's loop does not run; its last element is in the shown view.
+  const std::string padding(600, 'x');
+  std::string batch;
+  for (int i = 0; i < 3000; ++i)
+    batch += "element elsewhere-" + std::to_string(i) + padding + " component.PC\n  view Other 10 10 0\n";
+  batch += "element fresh component.PC\n  view Map 300 400 0\n";
+  const std::string path = environment_.home() + "/batch.otk";
+  std::ofstream(path) << batch;
+  ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"load", path}, environment_.home()).status, 0);
+  EXPECT_TRUE(wait_for([&] { return shows("fresh"); }));
+  EXPECT_TRUE(shows("a") && shows("b") && shows("c"));
+  EXPECT_FALSE(shows(("elsewhere-0" + padding).c_str()));
+}
+
 TEST_F(Overview, ProcessChangeTrapsDecidesOnElementsNotShownAndIsSaved) {
   open();
   otkdlgview_window1_objects *controls = view_->pOTKDlgViewTRKObjects();
