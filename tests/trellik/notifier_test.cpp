@@ -4,6 +4,7 @@
 
 #include "trellik/notifier.h"
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,34 @@ TEST(Notifier, ServiceHookGetsTheReadyDescriptors) {
   periods = 0;
   trellik::run_for(milliseconds(50));
   EXPECT_EQ(periods, 0);
+}
+
+TEST(Notifier, ServiceWatchesDescriptorsPastWhatAnFdSetHolds) {
+  constexpr int kHighDescriptor = 1500;
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_max <= kHighDescriptor) GTEST_SKIP() << "the descriptor limit is too low";
+  if (limit.rlim_cur <= kHighDescriptor) {
+    limit.rlim_cur = kHighDescriptor + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  }
+  Pipe pipe;
+  const int high = ::dup2(pipe.read_end(), kHighDescriptor);
+  ASSERT_EQ(high, kHighDescriptor);
+  std::vector<int> served;
+  trellik::set_service([&] { return std::vector<pollfd>{{high, POLLIN, 0}}; },
+                       [&](const std::vector<pollfd> &ready) {
+                         for (const pollfd &each : ready) {
+                           served.push_back(each.fd);
+                           drain(each.fd);
+                         }
+                       },
+                       milliseconds(1000));
+  pipe.put("x");
+  EXPECT_TRUE(trellik::run_until([&] { return !served.empty(); }, milliseconds(2000)));
+  EXPECT_EQ(served, (std::vector<int>{high}));
+  trellik::remove_service();
+  ::close(high);
 }
 
 TEST(Notifier, SuspendedHandlersWaitAndRunOnResume) {
