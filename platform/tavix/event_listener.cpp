@@ -153,11 +153,16 @@ void send_reply(const StreamPeer &peer, rpc_msg &answer) {
   xdr_destroy(&encoder);
 }
 
-void answer(const StreamPeer &peer, const rpc_msg &call, accept_stat status) {
+rpc_msg reply_to(const rpc_msg &call, reply_stat status) {
   rpc_msg reply{};
   reply.rm_xid = call.rm_xid;
   reply.rm_direction = REPLY;
-  reply.rm_reply.rp_stat = MSG_ACCEPTED;
+  reply.rm_reply.rp_stat = status;
+  return reply;
+}
+
+void answer(const StreamPeer &peer, const rpc_msg &call, accept_stat status) {
+  rpc_msg reply = reply_to(call, MSG_ACCEPTED);
   reply.acpted_rply.ar_verf = _null_auth;
   reply.acpted_rply.ar_stat = status;
   reply.acpted_rply.ar_results.where = nullptr;
@@ -166,10 +171,7 @@ void answer(const StreamPeer &peer, const rpc_msg &call, accept_stat status) {
 }
 
 void refuse(const StreamPeer &peer, const rpc_msg &call, auth_stat why) {
-  rpc_msg reply{};
-  reply.rm_xid = call.rm_xid;
-  reply.rm_direction = REPLY;
-  reply.rm_reply.rp_stat = MSG_DENIED;
+  rpc_msg reply = reply_to(call, MSG_DENIED);
   reply.rjcted_rply.rj_stat = AUTH_ERROR;
   reply.rjcted_rply.rj_why = why;
   send_reply(peer, reply);

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -22,6 +21,7 @@
 #include "event_stream.h"
 #include "otkdb.h"
 #include "program_run.h"
+#include "temporary_database.h"
 
 namespace {
 
@@ -132,10 +132,6 @@ struct Report {
 class ListenerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/event_stall_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    folder_ = pattern;
-    setenv("OTK_DATABASE_DIR", folder_.c_str(), 1);
     int answers[2];
     ASSERT_EQ(pipe(answers), 0);
     // The listener is forked before this process opens the database.
@@ -144,7 +140,7 @@ class ListenerProcess : public ::testing::Test {
     close(answers[1]);
     answers_ = answers[0];
     ASSERT_EQ(next_byte(answers_), 'r');
-    ASSERT_TRUE(otkdb_open());
+    ASSERT_TRUE(database_.open());
   }
   void TearDown() override {
     if (listener_ > 0) {
@@ -152,11 +148,9 @@ class ListenerProcess : public ::testing::Test {
       waitpid(listener_, nullptr, 0);
     }
     if (answers_ >= 0) close(answers_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
-  std::string report_path() const { return folder_ + "/picture"; }
+  std::string report_path() const { return database_.dir() + "/picture"; }
 
   // Commits the last element and takes the listener's picture once it has it.
   Report report_after_last() {
@@ -175,7 +169,7 @@ class ListenerProcess : public ::testing::Test {
     return report;
   }
 
-  std::string folder_;
+  TemporaryDatabase database_;
   pid_t listener_ = -1;
   int answers_ = -1;
 };
@@ -185,7 +179,7 @@ double ms_since(std::chrono::steady_clock::time_point start) {
 }
 
 TEST_F(ListenerProcess, StoppedDuringABurstEndsWithTheDatabasesElements) {
-  const std::string other = folder_ + "/other.otk";
+  const std::string other = database_.dir() + "/other.otk";
   std::ofstream(other) << "element from-another-process component.PC\n";
   ASSERT_TRUE(add(kAgain));
   int number = 0;
@@ -201,7 +195,7 @@ TEST_F(ListenerProcess, StoppedDuringABurstEndsWithTheDatabasesElements) {
       ASSERT_TRUE(otkdb_delete(kAgain.c_str()));
       ASSERT_TRUE(add(kAgain));
       // Another process commits too, on a stream of its own.
-      ASSERT_EQ(program_run::run(kOtkdbTool, {"load", other}, folder_).status, 0);
+      ASSERT_EQ(program_run::run(kOtkdbTool, {"load", other}, database_.dir()).status, 0);
     }
   }
   const double stopped_ms = ms_since(stopped_at);
