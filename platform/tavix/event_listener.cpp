@@ -1,6 +1,5 @@
 #include "event_listener.h"
 
-#include <arpa/inet.h>
 #include <rpc/pmap_clnt.h>
 #include <rpc/rpc.h>
 #include <unistd.h>
