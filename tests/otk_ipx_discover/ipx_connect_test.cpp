@@ -81,6 +81,9 @@ TEST_F(AgentClient, LoadThenUpdateSendTheExactRequestsAndKeepTheReply) {
   EXPECT_EQ(consoleText(),
             "IPX Discover  : The responsed message is OK ! \n"
             "IPX Discover  : Receive from NetWare Export Agent Services finished\n");
+  // The generation is remembered only once the reply was stored.
+  EXPECT_FALSE(client.hasGeneration(first));
+  client.keepGeneration(first);
 
   GeneralId second = job(ip, "update");
   EXPECT_EQ(exchange(client, second), ipx::kSuccess);
@@ -89,8 +92,26 @@ TEST_F(AgentClient, LoadThenUpdateSendTheExactRequestsAndKeepTheReply) {
   EXPECT_EQ(fileText(requestsFile()), std::string("load:topology data;none;1;0;secret\r\n\0"
                                                   "update:topology data;none;1;42;secret\r\n\0",
                                                   77));
+  client.keepGeneration(second);
   ASSERT_EQ(client.knownAgents.size(), 1u);
   EXPECT_STREQ(client.knownAgents.front().stamp, "43");
+}
+
+TEST_F(AgentClient, ALoadForgetsTheGenerationUntilItIsKept) {
+  IpxConnect client;
+  GeneralId load = job("127.0.22.4", "load");
+  client.group_cmd(load);
+  EXPECT_FALSE(client.hasGeneration(load));
+  std::strcpy(load.stamp, "41");
+  client.keepGeneration(load);
+  EXPECT_TRUE(client.hasGeneration(load));
+  GeneralId again = job("127.0.22.4", "load");
+  client.group_cmd(again);
+  EXPECT_FALSE(client.hasGeneration(again));
+  EXPECT_EQ(client.knownAgents.size(), 1u);
+  client.keepGeneration(load);
+  client.forgetGeneration(load);
+  EXPECT_FALSE(client.hasGeneration(load));
 }
 
 TEST_F(AgentClient, KeepsOneGenerationPerAgent) {
@@ -175,6 +196,7 @@ TEST_F(AgentClient, CutsALongGenerationAndDropsSeparators) {
   GeneralId id = job("127.0.22.23", "load");
   EXPECT_EQ(exchange(client, id), ipx::kSuccess);
   EXPECT_EQ(std::string(id.stamp), std::string(31, '9'));
+  client.keepGeneration(id);
   GeneralId update = job("127.0.22.23", "update");
   client.group_cmd(update);
   EXPECT_EQ(client.command, "update:topology data;none;1;" + std::string(31, '9') + ";secret");

@@ -1,6 +1,7 @@
 #include "object_map.h"
 
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "export_schema_table.h"
@@ -98,6 +99,16 @@ void closeObjectMap() {
   pmFile.reset();
 }
 
+MapFileState objectMapFileState(const std::string &path) {
+  struct stat file;
+  if (::lstat(path.c_str(), &file) != 0) return MapFileState::kMissing;
+  std::unique_ptr<ObjectMapFile> map;
+  if (!S_ISREG(file.st_mode) || ObjectMapFile::open(path, &map) != rw::Status::kOk) return MapFileState::kUnusable;
+  return MapFileState::kUsable;
+}
+
+bool objectMapCorrupt() { return pmFile && pmFile->corrupt; }
+
 std::int32_t mapTriplet::size() const {
   return kTripletOverhead + static_cast<std::int32_t>(statement.size() + name.size() + value.size());
 }
@@ -154,11 +165,18 @@ void mapTriplets::writeKeysToMapFile(rw::Offset record) {
 int getObjectFromMap(const std::string &identifier) {
   if (!pmFile) return ipx::kMapNoRecord;
   std::int32_t record;
-  if (pmFile->tree->find(identifier, &record) != rw::Status::kOk) return ipx::kMapNoRecord;
+  const rw::Status found = pmFile->tree->find(identifier, &record);
+  if (found != rw::Status::kOk) {
+    pmFile->corrupt |= found != rw::Status::kNotFound;
+    return ipx::kMapNoRecord;
+  }
   std::vector<std::uint8_t> bytes;
-  if (pmFile->file->read(record, &bytes) != rw::Status::kOk) return ipx::kMapNoRecord;
-  const std::optional<std::vector<mapTriplet>> triplets = RecordReader(bytes).triplets();
-  if (!triplets) return ipx::kMapNoRecord;
+  std::optional<std::vector<mapTriplet>> triplets;
+  if (pmFile->file->read(record, &bytes) == rw::Status::kOk) triplets = RecordReader(bytes).triplets();
+  if (!triplets) {
+    pmFile->corrupt = true;
+    return ipx::kMapNoRecord;
+  }
 
   std::list<key> keysToRemove;
   oix *current = nullptr;
