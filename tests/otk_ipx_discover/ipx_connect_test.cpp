@@ -183,6 +183,9 @@ const ReplyCase kReplyCases[] = {
      kOk + kFinished, "42"},
     {"header cut within the generation", "127.0.22.22",
      {"--load", exportSample("network_load.exp"), "--close-after", "8"}, 2, kOk + kFinished, "4"},
+    {"agent resets part-way", "127.0.22.25",
+     {"--load", exportSample("network_load.exp"), "--reset-after", "870", "--chunk", "300", "--delay", "100"}, -1,
+     kOk},
 };
 
 INSTANTIATE_TEST_SUITE_P(Agent, AgentReplies, testing::ValuesIn(kReplyCases));
