@@ -1,15 +1,21 @@
 // The whole road of a discovery run against the sample export agent: the
 // agent is asked, its reply parsed, the object map brought in step and the
 // management database filled, checked as a sorted dump of every element.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "console_capture.h"
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
+#include "export_generator.h"
 #include "ipx_results.h"
 #include "object_map.h"
 #include "rw/big_endian.h"
@@ -275,5 +281,116 @@ INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions)
                              if (c == ' ') c = '_';
                            return name;
                          });
+
+// A database on a disk that fills: every file the run writes may grow to
+// this size only, which the reply, the object map and the address index stay
+// within while the database's journal outgrows it part-way.
+constexpr rlim_t kRoomOnDisk = 1 << 20;
+constexpr int kBoxes = 300;
+
+// Runs `body` in a child process, draining the console meanwhile; its result
+// is the child's exit status.
+int in_child(ConsoleCapture &console, std::string &lines, const std::function<int()> &body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    lines += console.take();
+    usleep(20000);
+  }
+  lines += console.take();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::set<std::string> stored_elements(const std::string &dump) {
+  std::set<std::string> names;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("element ", 0) == 0) names.insert(line.substr(8, line.find(' ', 8) - 8));
+  return names;
+}
+
+// The dump with the views each element is in, but not where in them: the
+// placement goes on from what a view held before, so a run that stored part
+// of an export first places the rest elsewhere than one run would.
+std::string without_positions(const std::string &dump) {
+  std::istringstream lines(dump);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  view ", 0) == 0) line = line.substr(0, line.find(' ', 7));
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+std::vector<std::string> added_elements(const std::string &lines) {
+  const std::string added = "IPX Discover  : Added ", ending = " to OTK Database";
+  std::vector<std::string> names;
+  std::istringstream text(lines);
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind(added, 0) == 0 && ends_with(line, ending))
+      names.push_back(line.substr(added.size(), line.size() - added.size() - ending.size()));
+  return names;
+}
+
+TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsRoom) {
+  const char *address = "127.0.28.70";
+  const std::string exported = scratch.path("generated.exp"), requests = scratch.path("requests");
+  ASSERT_TRUE(WriteGeneratedExport(exported, kBoxes));
+  ExportAgentProcess exports({"--address", address, "--password", "secret", "--load", exported, "--requests",
+                              requests, "--count", "3"});
+  ASSERT_TRUE(exports.ready());
+
+  const std::string clean_dump = scratch.path("clean.dump"), first_dump = scratch.path("first.dump");
+  std::string lines;
+  ASSERT_EQ(in_child(console, lines,
+                     [&] {
+                       DiscoveryScratch clean;
+                       if (fire(address, "load") != ipx::kSuccess) return 1;
+                       std::ofstream(clean_dump) << dump_database();
+                       return 0;
+                     }),
+            0)
+      << lines;
+  lines.clear();
+
+  std::string second_lines;
+  const int status = in_child(console, lines, [&] {
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{kRoomOnDisk, room.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const int first = fire(address, "load");
+    setrlimit(RLIMIT_FSIZE, &room);
+    std::ofstream(first_dump) << dump_database();
+    global.put("-- room again --\n");
+    // The scheduler's next firing of the job.
+    const int second = fire(address, "update");
+    return (first == ipx::kFailure ? 0 : 1) | (second == ipx::kSuccess ? 0 : 2);
+  });
+  EXPECT_EQ(status, 0) << lines;
+  const std::size_t split = lines.find("-- room again --\n");
+  ASSERT_NE(split, std::string::npos) << lines;
+  const std::string first = lines.substr(0, split), second = lines.substr(split);
+
+  // Every element reported added was stored; the disk filled part-way.
+  const std::set<std::string> kept = stored_elements(read_file(first_dump));
+  const std::vector<std::string> added = added_elements(first);
+  EXPECT_FALSE(added.empty());
+  for (const std::string &name : added) EXPECT_TRUE(kept.count(name)) << name;
+  const std::string clean = read_file(clean_dump);
+  EXPECT_LT(kept.size(), stored_elements(clean).size());
+  const std::string failed = last_line(first);
+  EXPECT_EQ(failed.rfind("IPX Discover  : The load operation failed at ", 0), 0u) << failed;
+  EXPECT_TRUE(ends_with(failed, ": OTK Database did not store every change !\n")) << failed;
+  EXPECT_EQ(first.find("operation completed"), std::string::npos);
+
+  // The next firing asks for everything again and stores it.
+  const std::string load = std::string("load:topology data;none;1;0;secret\r\n\0", 37);
+  EXPECT_EQ(read_file(requests), load + load + load);
+  EXPECT_EQ(last_line(second).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << second;
+  EXPECT_EQ(without_positions(dump_database()), without_positions(clean));
+}
 
 }  // namespace
