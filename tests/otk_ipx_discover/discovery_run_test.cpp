@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "console_capture.h"
+#include "database_dump.h"
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
 #include "export_generator.h"
@@ -23,27 +24,8 @@
 
 namespace {
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string expected(const std::string &name) {
   return read_file(OTK_SOURCE_DIR "/testing/ipx_discover/" + name);
-}
-
-// Every element of the database as the dump tool prints it, sorted.
-std::string dump_database() {
-  FILE *tool = popen(OTK_BINARY_DIR "/testing/otkdb_tool/otkdb_tool dump", "r");
-  if (tool == nullptr) return "";
-  std::string text;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, tool)) > 0) text.append(chunk, got);
-  pclose(tool);
-  return text;
 }
 
 std::string last_line(const std::string &lines) {
