@@ -330,6 +330,10 @@ bool otkDB::unlock() {
   return committed;
 }
 
+void otkDB::putBack(const std::string &name) {
+  std::erase_if(pending_, [&](const PendingWrite &write) { return !write.added && write.name == name; });
+}
+
 // A commit that failed took every write since the outermost lock with it:
 // the added elements are not stored, the deleted ones still are.
 void otkDB::settle(bool committed) {

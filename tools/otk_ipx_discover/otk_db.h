@@ -68,6 +68,9 @@ class otkDB {
   // commit it ended failed.
   bool lock(int wait = 1);
   bool unlock();
+  // A deleted element put back under the same lock: its commit reports it
+  // neither deleted nor failed.
+  void putBack(const std::string &name);
   // False once a write of this run was not kept by the database.
   bool keptEveryWrite() const { return keptEveryWrite_; }
   void noteLostWrite() { keptEveryWrite_ = false; }
