@@ -2,11 +2,13 @@
 // classification of replies, and every way an exchange can fail.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "export_agent_process.h"
@@ -203,6 +205,34 @@ TEST_F(AgentClient, CutsALongGenerationAndDropsSeparators) {
   GeneralId update = job("127.0.22.23", "update");
   client.group_cmd(update);
   EXPECT_EQ(client.command, "update:topology data;none;1;" + std::string(31, '9') + ";secret");
+}
+
+TEST_F(AgentClient, AReplyThatBreaksOffOrCannotBeSavedNamesTheCause) {
+  const char *ip = "127.0.22.26";
+  ExportAgentProcess agent({"--address", ip, "--load", exportSample("network_load.exp"), "--count", "2"});
+  ASSERT_TRUE(agent.ready());
+  IpxConnect client;
+  GeneralId id = job(ip, "load");
+  ASSERT_EQ(exchange(client, id), ipx::kSuccess);
+  EXPECT_EQ(client.replyFailure, nullptr);
+  // A disk with room for the first part of the reply only.
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const rlimit full{kFirstChunkSize, room.rlim_max};
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const int result = exchange(client, id);
+  setrlimit(RLIMIT_FSIZE, &room);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result, ipx::kFailure);
+  EXPECT_STREQ(client.replyFailure, "the reply could not be saved");
+
+  ExportAgentProcess resetting({"--address", "127.0.22.27", "--load", exportSample("network_load.exp"),
+                                "--reset-after", "870", "--chunk", "300", "--delay", "100"});
+  ASSERT_TRUE(resetting.ready());
+  GeneralId cut = job("127.0.22.27", "load");
+  EXPECT_EQ(exchange(client, cut), ipx::kFailure);
+  EXPECT_STREQ(client.replyFailure, "the reply broke off");
 }
 
 TEST_F(AgentClient, RefusedConnectionIsAFailure) {

@@ -84,6 +84,7 @@ std::optional<RunFailure> run_export(const GeneralId &agent, const std::string &
   const int parsed = startIpxParser(agent.ip, agent.stamp, (directory + kReplyFileName).c_str());
   if (!handles.database->keptEveryWrite()) return RunFailure{ipx::text::kCauseChangesNotStored, true};
   if (objectMapCorrupt()) return RunFailure{ipx::text::kCauseMapCorrupt, true};
+  if (objectMapWriteFailed()) return RunFailure{ipx::text::kCauseMapNotWritten, true};
   if (parsed != kParseAccepted) return RunFailure{ipx::text::kCauseReplyUnreadable, false};
   return std::nullopt;
 }
@@ -120,7 +121,7 @@ int FireJob(ScheduledJob &job) {
   if (answer == ipx::kFailure) {
     ++working.failures;
     job.gid = working;
-    if (ipxconnect.replyBrokeOff) put_failure(operation, started, ipx::text::kCauseReplyBrokeOff);
+    if (ipxconnect.replyFailure != nullptr) put_failure(operation, started, ipxconnect.replyFailure);
     return ipx::kFailure;
   }
   if (answer == ipx::kNothingToDo) return ipx::kNothingToDo;

@@ -177,7 +177,7 @@ void IpxConnect::takeGeneration(GeneralId &job, std::string_view firstChunk) {
 }
 
 int IpxConnect::connect_request(GeneralId &job) {
-  replyBrokeOff = false;
+  replyFailure = nullptr;
   address = {};
   address.sin_family = AF_INET;
   address.sin_port = htons(kAgentPort);
@@ -224,7 +224,7 @@ int IpxConnect::connect_request(GeneralId &job) {
     if (state != Received::Bytes) break;
     firstLength += count;
   }
-  replyBrokeOff = state == Received::TimedOut || state == Received::Failed;
+  if (state == Received::TimedOut || state == Received::Failed) replyFailure = ipx::text::kCauseReplyBrokeOff;
   if (state == Received::TimedOut) {
     console(ipx::text::kReceiveTimedOut);
     return ipx::kFailure;
@@ -241,6 +241,7 @@ int IpxConnect::connect_request(GeneralId &job) {
   buffer[firstLength] = '\0';
   if (!writeAll(reply.get(), buffer.get(), firstLength)) {
     debug(ipx::text::kWriteIntoFileFailDebug);
+    replyFailure = ipx::text::kCauseReplyNotSaved;
     return ipx::kFailure;
   }
   const std::string_view firstChunk(buffer.get(), firstLength);
@@ -251,7 +252,7 @@ int IpxConnect::connect_request(GeneralId &job) {
   while (state != Received::Closed) {
     std::size_t count = 0;
     state = receive(connection.get(), buffer.get(), kFirstChunkSize, count, error);
-    replyBrokeOff = state == Received::TimedOut || state == Received::Failed;
+    if (state == Received::TimedOut || state == Received::Failed) replyFailure = ipx::text::kCauseReplyBrokeOff;
     if (state == Received::TimedOut) {
       console(ipx::text::kReceiveTimedOut);
       return ipx::kFailure;
@@ -263,6 +264,7 @@ int IpxConnect::connect_request(GeneralId &job) {
     }
     if (!writeAll(reply.get(), buffer.get(), count)) {
       debug(ipx::text::kWriteIntoFileFailDebug);
+      replyFailure = ipx::text::kCauseReplyNotSaved;
       return ipx::kFailure;
     }
   }

@@ -31,8 +31,8 @@ class IpxConnect {
   void group_cmd(GeneralId &job);
   // Sends `command` to the job's agent and saves the reply. 2: a reply with
   // data, and `job` holds the agent's entry with the reply's generation; 1:
-  // the agent has nothing to do; -1: any failure (`replyBrokeOff` tells
-  // whether the reply had begun and then broke off or stalled).
+  // the agent has nothing to do; -1: any failure (`replyFailure` then names
+  // the cause when the reply broke off, stalled or could not be saved).
   int connect_request(GeneralId &job);
   // Remembers the generation in `job` once its reply was stored whole; the
   // next update asks for the changes after it.
@@ -51,7 +51,7 @@ class IpxConnect {
   std::string command;
   std::list<GeneralId> knownAgents;
   sockaddr_in address{};
-  bool replyBrokeOff = false;
+  const char *replyFailure = nullptr;
 
  private:
   void takeGeneration(GeneralId &job, std::string_view firstChunk);

@@ -109,6 +109,8 @@ MapFileState objectMapFileState(const std::string &path) {
 
 bool objectMapCorrupt() { return pmFile && pmFile->corrupt; }
 
+bool objectMapWriteFailed() { return pmFile && pmFile->writeFailed; }
+
 std::int32_t mapTriplet::size() const {
   return kTripletOverhead + static_cast<std::int32_t>(statement.size() + name.size() + value.size());
 }
@@ -136,12 +138,16 @@ void mapTriplets::insert(const std::string &statement, const std::string &name, 
 void mapTriplets::write() {
   if (!pmFile) return;
   rw::Offset record;
-  if (pmFile->file->allocate(dataSize_, &record) != rw::Status::kOk) return;
-  if (writeTripletsToMapFile(record) != rw::Status::kOk) {
-    pmFile->file->deallocate(record);
+  if (pmFile->file->allocate(dataSize_, &record) != rw::Status::kOk) {
+    pmFile->writeFailed = true;
     return;
   }
-  writeKeysToMapFile(record);
+  if (writeTripletsToMapFile(record) != rw::Status::kOk) {
+    pmFile->file->deallocate(record);
+    pmFile->writeFailed = true;
+    return;
+  }
+  if (writeKeysToMapFile(record) != rw::Status::kOk) pmFile->writeFailed = true;
 }
 
 rw::Status mapTriplets::writeTripletsToMapFile(rw::Offset record) {
@@ -156,10 +162,14 @@ rw::Status mapTriplets::writeTripletsToMapFile(rw::Offset record) {
   return pmFile->file->write(record, bytes.data(), bytes.size());
 }
 
-void mapTriplets::writeKeysToMapFile(rw::Offset record) {
+rw::Status mapTriplets::writeKeysToMapFile(rw::Offset record) {
   // A key already in the tree keeps its record; this one is then not
   // reachable through it.
-  for (const key &objectKey : keys_) pmFile->tree->insert(objectKey.text, record);
+  for (const key &objectKey : keys_) {
+    const rw::Status inserted = pmFile->tree->insert(objectKey.text, record);
+    if (inserted != rw::Status::kOk && inserted != rw::Status::kDuplicate) return inserted;
+  }
+  return rw::Status::kOk;
 }
 
 int getObjectFromMap(const std::string &identifier) {

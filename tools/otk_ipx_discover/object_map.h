@@ -20,6 +20,8 @@ struct ObjectMapFile {
   // Set once a key or record could not be read: the map no longer tells
   // what the agent exported before.
   bool corrupt = false;
+  // Set once a record could not be stored: the next update would lack it.
+  bool writeFailed = false;
 
   // Opens the map at `path` for update, creating it when missing.
   static rw::Status open(const std::string &path, std::unique_ptr<ObjectMapFile> *out);
@@ -38,6 +40,8 @@ enum class MapFileState { kUsable, kMissing, kUnusable };
 MapFileState objectMapFileState(const std::string &path);
 // True when the open map was found corrupt during this job.
 bool objectMapCorrupt();
+// True when a record of this job could not be stored in the open map.
+bool objectMapWriteFailed();
 
 // One triplet (statement, name, value) of a chain record.
 struct mapTriplet {
@@ -63,6 +67,7 @@ class mapTriplets {
   void insert(const std::string &statement, const std::string &name, const std::string &value,
               const char *objectKey = nullptr);
   // Stores the record and its keys into pmFile; does nothing without one.
+  // A record that cannot be stored marks the map's write as failed.
   void write();
 
   const std::list<mapTriplet> &triplets() const { return triplets_; }
@@ -70,7 +75,7 @@ class mapTriplets {
 
  private:
   rw::Status writeTripletsToMapFile(rw::Offset record);
-  void writeKeysToMapFile(rw::Offset record);
+  rw::Status writeKeysToMapFile(rw::Offset record);
 
   std::list<mapTriplet> triplets_;
   std::list<key> keys_;
