@@ -122,7 +122,7 @@ GeneralId *IpxConnect::entryOf(const GeneralId &job) {
 void IpxConnect::group_cmd(GeneralId &job) {
   if (std::strcmp(job.op, "load") == 0) {
     command = loadPrefix + job.passwd;
-    std::strcpy(job.stamp, kNoGeneration);
+    std::snprintf(job.stamp, sizeof job.stamp, "%s", kNoGeneration);
     if (GeneralId *entry = entryOf(job))
       *entry = job;
     else
@@ -138,7 +138,7 @@ void IpxConnect::keepGeneration(const GeneralId &job) {
 }
 
 void IpxConnect::forgetGeneration(const GeneralId &job) {
-  if (GeneralId *entry = entryOf(job)) std::strcpy(entry->stamp, kNoGeneration);
+  if (GeneralId *entry = entryOf(job)) std::snprintf(entry->stamp, sizeof entry->stamp, "%s", kNoGeneration);
 }
 
 bool IpxConnect::hasGeneration(const GeneralId &job) const {
