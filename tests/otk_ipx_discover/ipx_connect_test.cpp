@@ -186,7 +186,7 @@ const ReplyCase kReplyCases[] = {
     {"header cut within the generation", "127.0.22.22",
      {"--load", exportSample("network_load.exp"), "--close-after", "8"}, 2, kOk + kFinished, "4"},
     {"agent resets part-way", "127.0.22.25",
-     {"--load", exportSample("network_load.exp"), "--reset-after", "870", "--chunk", "300", "--delay", "100"}, -1,
+     {"--load", exportSample("network_load.exp"), "--reset-after", "870", "--chunk", "300", "--delay", "200"}, -1,
      kOk},
 };
 
