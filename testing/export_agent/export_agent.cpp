@@ -1,12 +1,13 @@
 // otk_export_agent: plays a NetWare Export Services agent on a loopback
 // address for tests and the demo. It answers each connection's request line
 // from scripted reply files, and can be told to answer with an error, say
-// nothing, send slowly in small chunks, or close early.
+// nothing, send slowly in small chunks, close early, or break the
+// connection off with a reset.
 //
 //   otk_export_agent --address 127.0.0.N [--port P] [--password PW]
 //                    [--load FILE] [--update FILE] [--error N] [--silent]
 //                    [--chunk BYTES] [--delay MS] [--close-after BYTES]
-//                    [--requests FILE] [--count N]
+//                    [--reset-after BYTES] [--requests FILE] [--count N]
 //
 // Once it listens it prints "ready PORT" on standard output. Each request is
 // appended, byte for byte, to the --requests file. A request that is not a
@@ -40,6 +41,7 @@ struct Settings {
   std::size_t chunk = 0;
   int delayMs = 0;
   std::optional<std::size_t> closeAfter;
+  std::optional<std::size_t> resetAfter;
   std::string requestsFile;
   int count = -1;
 };
@@ -62,6 +64,7 @@ bool parse(int argc, char **argv, Settings &s) {
     else if (option == "--chunk") s.chunk = std::strtoul(value.c_str(), nullptr, 10);
     else if (option == "--delay") s.delayMs = std::atoi(value.c_str());
     else if (option == "--close-after") s.closeAfter = std::strtoul(value.c_str(), nullptr, 10);
+    else if (option == "--reset-after") s.resetAfter = std::strtoul(value.c_str(), nullptr, 10);
     else if (option == "--requests") s.requestsFile = value;
     else if (option == "--count") s.count = std::atoi(value.c_str());
     else return false;
@@ -111,7 +114,8 @@ std::string replyFor(const Settings &s, const std::string &request) {
 }
 
 void send(int fd, const Settings &s, std::string reply) {
-  if (s.closeAfter && reply.size() > *s.closeAfter) reply.resize(*s.closeAfter);
+  for (const std::optional<std::size_t> &cut : {s.closeAfter, s.resetAfter})
+    if (cut && reply.size() > *cut) reply.resize(*cut);
   const std::size_t chunk = s.chunk == 0 ? reply.size() : s.chunk;
   for (std::size_t sent = 0; sent < reply.size(); sent += chunk) {
     const std::size_t length = std::min(chunk, reply.size() - sent);
@@ -120,10 +124,17 @@ void send(int fd, const Settings &s, std::string reply) {
   }
 }
 
+// Closing with a zero linger time sends a reset instead of the orderly end.
+void breakOff(int fd) {
+  const linger abort{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
 void serve(int client, const Settings &s) {
   const std::string request = readRequest(client);
   if (!s.requestsFile.empty()) std::ofstream(s.requestsFile, std::ios::binary | std::ios::app) << request;
   if (!s.silent) send(client, s, replyFor(s, request));
+  if (s.resetAfter) breakOff(client);
   ::close(client);
 }
 

@@ -1,12 +1,19 @@
 // The window-less discovery program: agents from arguments or a file, the
 // console lines on standard output, status 0 when no job is left.
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "database_dump.h"
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
+#include "export_generator.h"
 
 namespace {
 
@@ -64,6 +71,45 @@ TEST_F(DiscoverRunProgramTest, BadAgentsAreRefusedWithTheUsage) {
     Outcome outcome = run_program(arguments);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.output.find("usage: otk_ipx_discover_run"), std::string::npos) << outcome.output;
+  }
+}
+
+// Starts the program with one agent, its output going to `output`.
+pid_t start_program(const std::string &agent, const std::string &output) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, STDOUT_FILENO);
+  dup2(file, STDERR_FILENO);
+  execl(OTK_BINARY_DIR "/testing/ipx_discover_run/otk_ipx_discover_run", "otk_ipx_discover_run", agent.c_str(),
+        nullptr);
+  _exit(127);
+}
+
+TEST_F(DiscoverRunProgramTest, RunsOfOneUserAtOnceStoreWhatOneRunStores) {
+  const std::string exported = scratch.path("generated.exp");
+  ASSERT_TRUE(WriteGeneratedExport(exported, 120));
+  ExportAgentProcess exports({"--address", "127.0.28.53", "--load", exported});
+  ASSERT_TRUE(exports.ready());
+  const std::string agent = "SAME_AGENT,127.0.28.53,secret";
+  ASSERT_EQ(run_program(agent).status, 0);
+  const std::string alone = dump_database();
+
+  for (int runs : {2, 3}) {
+    SCOPED_TRACE(runs);
+    DiscoveryScratch together;
+    std::vector<pid_t> programs;
+    for (int run = 0; run < runs; ++run)
+      programs.push_back(start_program(agent, together.path("output" + std::to_string(run))));
+    for (int run = 0; run < runs; ++run) {
+      int status = -1;
+      waitpid(programs[run], &status, 0);
+      const std::string output = read_file(together.path("output" + std::to_string(run)));
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+      EXPECT_NE(output.find("IPX Discover  : The load operation completed at "), std::string::npos) << output;
+      EXPECT_EQ(output.find("Failed"), std::string::npos) << output;
+    }
+    EXPECT_EQ(dump_database(), alone);
   }
 }
 

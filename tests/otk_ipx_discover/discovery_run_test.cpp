@@ -1,41 +1,40 @@
 // The whole road of a discovery run against the sample export agent: the
 // agent is asked, its reply parsed, the object map brought in step and the
 // management database filled, checked as a sorted dump of every element.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "console_capture.h"
+#include "database_dump.h"
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
+#include "export_generator.h"
 #include "ipx_results.h"
+#include "object_map.h"
+#include "rw/big_endian.h"
 #include "scheduler_engine.h"
 
 namespace {
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string expected(const std::string &name) {
   return read_file(OTK_SOURCE_DIR "/testing/ipx_discover/" + name);
 }
 
-// Every element of the database as the dump tool prints it, sorted.
-std::string dump_database() {
-  FILE *tool = popen(OTK_BINARY_DIR "/testing/otkdb_tool/otkdb_tool dump", "r");
-  if (tool == nullptr) return "";
-  std::string text;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, tool)) > 0) text.append(chunk, got);
-  pclose(tool);
-  return text;
+std::string last_line(const std::string &lines) {
+  const std::size_t end = lines.size() > 0 ? lines.rfind('\n', lines.size() - 2) : std::string::npos;
+  return end == std::string::npos ? lines : lines.substr(end + 1);
+}
+
+bool ends_with(const std::string &text, const std::string &ending) {
+  return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 class DiscoveryRunTest : public ::testing::Test {
@@ -130,6 +129,250 @@ TEST_F(DiscoveryRunTest, AgentThatFailsLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(fire(c.address, "load"), c.result);
     EXPECT_EQ(dump_database(), before);
   }
+}
+
+// A job that did not get or could not use the agent's whole reply, and the
+// job after it, against an agent that answers properly again.
+struct Interruption {
+  std::string name;
+  const char *address;
+  // How the map is damaged after the first load; none when null.
+  void (*damage)(const std::string &map_path);
+  // The options of the agent of the failing job, which runs `operation`;
+  // no failing job when empty.
+  std::vector<std::string> failingAgent;
+  std::string operation;
+  // The cause its failure line ends with.
+  std::string cause;
+  // A line the following job writes before it asks the agent.
+  std::string note;
+  std::string followingRequest;
+  std::string followingDump;
+};
+
+void PrintTo(const Interruption &c, std::ostream *out) { *out << c.name; }
+
+void remove_map(const std::string &map_path) { std::remove(map_path.c_str()); }
+
+void overwrite_map(const std::string &map_path) {
+  const std::size_t size = DiscoveryScratch::bytesOf(map_path).size();
+  std::ofstream(map_path, std::ios::binary | std::ios::trunc) << std::string(size, '\x5a');
+}
+
+// Every record's triplet count becomes one that reaches past its block; the
+// file's header, free list and tree stay whole.
+void corrupt_map_records(const std::string &map_path) {
+  std::vector<rw::Offset> records;
+  {
+    std::unique_ptr<ObjectMapFile> map;
+    ASSERT_EQ(ObjectMapFile::open(map_path, &map), rw::Status::kOk);
+    map->tree->walk([&](std::string_view, std::int32_t record) { records.push_back(record); });
+  }
+  ASSERT_FALSE(records.empty());
+  std::fstream file(map_path, std::ios::binary | std::ios::in | std::ios::out);
+  for (rw::Offset record : records) {
+    std::uint8_t count[4];
+    rw::storeInt32(count, 0x7fffffff);
+    file.seekp(record);
+    file.write(reinterpret_cast<const char *>(count), sizeof count);
+  }
+}
+
+class Interrupted : public DiscoveryRunTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(Interrupted, TheNextJobAsksAgainAndBringsTheDatabaseLevel) {
+  const Interruption &c = GetParam();
+  {
+    ExportAgentProcess clean(agent(c.address, 1));
+    ASSERT_TRUE(clean.ready());
+    ASSERT_EQ(fire(c.address, "load"), ipx::kSuccess);
+  }
+  console.take();
+  if (c.damage != nullptr) c.damage(scratch.path(std::string(c.address) + ".dat"));
+  if (!c.failingAgent.empty()) {
+    std::vector<std::string> options = {"--address", c.address, "--password", "secret", "--count", "1"};
+    options.insert(options.end(), c.failingAgent.begin(), c.failingAgent.end());
+    ExportAgentProcess failing(options);
+    ASSERT_TRUE(failing.ready());
+    EXPECT_EQ(fire(c.address, c.operation.c_str()), ipx::kFailure);
+    const std::string last = last_line(console.take());
+    EXPECT_EQ(last.rfind("IPX Discover  : The " + c.operation + " operation failed at ", 0), 0u) << last;
+    EXPECT_TRUE(ends_with(last, ": " + c.cause + " !\n")) << last;
+  }
+
+  const std::string requests = scratch.path("requests");
+  std::vector<std::string> options = agent(c.address, 1);
+  options.insert(options.end(), {"--requests", requests});
+  ExportAgentProcess following(options);
+  ASSERT_TRUE(following.ready());
+  EXPECT_EQ(fire(c.address, "update"), ipx::kSuccess);
+  const std::string lines = console.take();
+  if (!c.note.empty()) {
+    EXPECT_NE(lines.find(c.note), std::string::npos) << lines;
+  }
+  const std::string operation = c.followingRequest.substr(0, c.followingRequest.find(':'));
+  EXPECT_EQ(last_line(lines).rfind("IPX Discover  : The " + operation + " operation completed at ", 0), 0u)
+      << lines;
+  EXPECT_EQ(read_file(requests), c.followingRequest + std::string("\r\n\0", 3));
+  EXPECT_EQ(dump_database(), expected(c.followingDump));
+}
+
+const std::string kLoadRequest = "load:topology data;none;1;0;secret";
+const std::string kUpdateRequest = "update:topology data;none;1;42;secret";
+const std::string kBrokeOff = "the reply broke off";
+const std::string kUnreadable = "the reply could not be read";
+// A reset arrives only once the bytes before it were read.
+const std::vector<std::string> kSlowly = {"--chunk", "300", "--delay", "100"};
+
+std::vector<std::string> options(std::vector<std::string> head, const std::vector<std::string> &tail = {}) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+const Interruption kInterruptions[] = {
+    {"update cut off", "127.0.28.61", nullptr,
+     options({"--update", exportSample("network_update.exp"), "--reset-after", "870"}, kSlowly), "update", kBrokeOff,
+     "", kUpdateRequest, "network_update.dump"},
+    {"load cut off", "127.0.28.62", nullptr,
+     options({"--load", exportSample("network_load.exp"), "--reset-after", "600"}, kSlowly), "load", kBrokeOff, "",
+     kLoadRequest, "network_load.dump"},
+    {"update closed early", "127.0.28.63", nullptr,
+     {"--update", exportSample("network_update.exp"), "--close-after", "870"}, "update", kUnreadable, "",
+     kUpdateRequest, "network_update.dump"},
+    {"load closed early", "127.0.28.64", nullptr,
+     {"--load", exportSample("network_load.exp"), "--close-after", "600"}, "load", kUnreadable, "", kLoadRequest,
+     "network_load.dump"},
+    {"broken header", "127.0.28.65", nullptr, {"--update", exportSample("broken_header.exp")}, "update",
+     kUnreadable, "", kUpdateRequest, "network_update.dump"},
+    // Any text file that is no export: here the tests' hosts file.
+    {"garbage", "127.0.28.69", nullptr, {"--update", OTK_SOURCE_DIR "/testing/ipx_discover/hosts"}, "update",
+     kUnreadable, "", kUpdateRequest, "network_update.dump"},
+    {"map removed", "127.0.28.66", remove_map, {}, "", "", " is missing, the update is done as a load !\n",
+     kLoadRequest, "network_load.dump"},
+    {"map overwritten", "127.0.28.67", overwrite_map, {}, "", "", " cannot be used, the update is done as a load !\n",
+     kLoadRequest, "network_load.dump"},
+    {"map records corrupt", "127.0.28.68", corrupt_map_records,
+     {"--update", exportSample("network_update.exp")}, "update", "the object map is corrupt", "", kLoadRequest,
+     "network_load.dump"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions),
+                         [](const testing::TestParamInfo<Interruption> &info) {
+                           std::string name = info.param.name;
+                           for (char &c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
+
+// A database on a disk that fills: every file the run writes may grow to
+// this size only, which the reply, the object map and the address index stay
+// within while the database's journal outgrows it part-way.
+constexpr rlim_t kRoomOnDisk = 1 << 20;
+constexpr int kBoxes = 300;
+
+// Runs `body` in a child process, draining the console meanwhile; its result
+// is the child's exit status.
+int in_child(ConsoleCapture &console, std::string &lines, const std::function<int()> &body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    lines += console.take();
+    usleep(20000);
+  }
+  lines += console.take();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::set<std::string> stored_elements(const std::string &dump) {
+  std::set<std::string> names;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("element ", 0) == 0) names.insert(line.substr(8, line.find(' ', 8) - 8));
+  return names;
+}
+
+// The dump with the views each element is in, but not where in them: the
+// placement goes on from what a view held before, so a run that stored part
+// of an export first places the rest elsewhere than one run would.
+std::string without_positions(const std::string &dump) {
+  std::istringstream lines(dump);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  view ", 0) == 0) line = line.substr(0, line.find(' ', 7));
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+std::vector<std::string> added_elements(const std::string &lines) {
+  const std::string added = "IPX Discover  : Added ", ending = " to OTK Database";
+  std::vector<std::string> names;
+  std::istringstream text(lines);
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind(added, 0) == 0 && ends_with(line, ending))
+      names.push_back(line.substr(added.size(), line.size() - added.size() - ending.size()));
+  return names;
+}
+
+TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsRoom) {
+  const char *address = "127.0.28.70";
+  const std::string exported = scratch.path("generated.exp"), requests = scratch.path("requests");
+  ASSERT_TRUE(WriteGeneratedExport(exported, kBoxes));
+  ExportAgentProcess exports({"--address", address, "--password", "secret", "--load", exported, "--requests",
+                              requests, "--count", "3"});
+  ASSERT_TRUE(exports.ready());
+
+  const std::string clean_dump = scratch.path("clean.dump"), first_dump = scratch.path("first.dump");
+  std::string lines;
+  ASSERT_EQ(in_child(console, lines,
+                     [&] {
+                       DiscoveryScratch clean;
+                       if (fire(address, "load") != ipx::kSuccess) return 1;
+                       std::ofstream(clean_dump) << dump_database();
+                       return 0;
+                     }),
+            0)
+      << lines;
+  lines.clear();
+
+  std::string second_lines;
+  const int status = in_child(console, lines, [&] {
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{kRoomOnDisk, room.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const int first = fire(address, "load");
+    setrlimit(RLIMIT_FSIZE, &room);
+    std::ofstream(first_dump) << dump_database();
+    global.put("-- room again --\n");
+    // The scheduler's next firing of the job.
+    const int second = fire(address, "update");
+    return (first == ipx::kFailure ? 0 : 1) | (second == ipx::kSuccess ? 0 : 2);
+  });
+  EXPECT_EQ(status, 0) << lines;
+  const std::size_t split = lines.find("-- room again --\n");
+  ASSERT_NE(split, std::string::npos) << lines;
+  const std::string first = lines.substr(0, split), second = lines.substr(split);
+
+  // Every element reported added was stored; the disk filled part-way.
+  const std::set<std::string> kept = stored_elements(read_file(first_dump));
+  const std::vector<std::string> added = added_elements(first);
+  EXPECT_FALSE(added.empty());
+  for (const std::string &name : added) EXPECT_TRUE(kept.count(name)) << name;
+  const std::string clean = read_file(clean_dump);
+  EXPECT_LT(kept.size(), stored_elements(clean).size());
+  const std::string failed = last_line(first);
+  EXPECT_EQ(failed.rfind("IPX Discover  : The load operation failed at ", 0), 0u) << failed;
+  EXPECT_TRUE(ends_with(failed, ": OTK Database did not store every change !\n")) << failed;
+  EXPECT_EQ(first.find("operation completed"), std::string::npos);
+
+  // The next firing asks for everything again and stores it.
+  const std::string load = std::string("load:topology data;none;1;0;secret\r\n\0", 37);
+  EXPECT_EQ(read_file(requests), load + load + load);
+  EXPECT_EQ(last_line(second).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << second;
+  EXPECT_EQ(without_positions(dump_database()), without_positions(clean));
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST(StartIpxParser, CreatesAMissingReplyAndReportsItEmpty) {
   std::remove(path.c_str());
   actionTrace.clear();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(startIpxParser("127.0.22.1", "0", path.c_str()), 0);
+  EXPECT_EQ(startIpxParser("127.0.22.1", "0", path.c_str()), kParseGaveUp);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "syntax error token = 0\n");
   EXPECT_TRUE(actionTrace.empty());
   EXPECT_EQ(std::remove(path.c_str()), 0);

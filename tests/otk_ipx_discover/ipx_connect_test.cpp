@@ -2,11 +2,13 @@
 // classification of replies, and every way an exchange can fail.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "export_agent_process.h"
@@ -81,6 +83,9 @@ TEST_F(AgentClient, LoadThenUpdateSendTheExactRequestsAndKeepTheReply) {
   EXPECT_EQ(consoleText(),
             "IPX Discover  : The responsed message is OK ! \n"
             "IPX Discover  : Receive from NetWare Export Agent Services finished\n");
+  // The generation is remembered only once the reply was stored.
+  EXPECT_FALSE(client.hasGeneration(first));
+  client.keepGeneration(first);
 
   GeneralId second = job(ip, "update");
   EXPECT_EQ(exchange(client, second), ipx::kSuccess);
@@ -89,8 +94,26 @@ TEST_F(AgentClient, LoadThenUpdateSendTheExactRequestsAndKeepTheReply) {
   EXPECT_EQ(fileText(requestsFile()), std::string("load:topology data;none;1;0;secret\r\n\0"
                                                   "update:topology data;none;1;42;secret\r\n\0",
                                                   77));
+  client.keepGeneration(second);
   ASSERT_EQ(client.knownAgents.size(), 1u);
   EXPECT_STREQ(client.knownAgents.front().stamp, "43");
+}
+
+TEST_F(AgentClient, ALoadForgetsTheGenerationUntilItIsKept) {
+  IpxConnect client;
+  GeneralId load = job("127.0.22.4", "load");
+  client.group_cmd(load);
+  EXPECT_FALSE(client.hasGeneration(load));
+  std::strcpy(load.stamp, "41");
+  client.keepGeneration(load);
+  EXPECT_TRUE(client.hasGeneration(load));
+  GeneralId again = job("127.0.22.4", "load");
+  client.group_cmd(again);
+  EXPECT_FALSE(client.hasGeneration(again));
+  EXPECT_EQ(client.knownAgents.size(), 1u);
+  client.keepGeneration(load);
+  client.forgetGeneration(load);
+  EXPECT_FALSE(client.hasGeneration(load));
 }
 
 TEST_F(AgentClient, KeepsOneGenerationPerAgent) {
@@ -162,6 +185,9 @@ const ReplyCase kReplyCases[] = {
      kOk + kFinished, "42"},
     {"header cut within the generation", "127.0.22.22",
      {"--load", exportSample("network_load.exp"), "--close-after", "8"}, 2, kOk + kFinished, "4"},
+    {"agent resets part-way", "127.0.22.25",
+     {"--load", exportSample("network_load.exp"), "--reset-after", "870", "--chunk", "300", "--delay", "200"}, -1,
+     kOk},
 };
 
 INSTANTIATE_TEST_SUITE_P(Agent, AgentReplies, testing::ValuesIn(kReplyCases));
@@ -175,9 +201,38 @@ TEST_F(AgentClient, CutsALongGenerationAndDropsSeparators) {
   GeneralId id = job("127.0.22.23", "load");
   EXPECT_EQ(exchange(client, id), ipx::kSuccess);
   EXPECT_EQ(std::string(id.stamp), std::string(31, '9'));
+  client.keepGeneration(id);
   GeneralId update = job("127.0.22.23", "update");
   client.group_cmd(update);
   EXPECT_EQ(client.command, "update:topology data;none;1;" + std::string(31, '9') + ";secret");
+}
+
+TEST_F(AgentClient, AReplyThatBreaksOffOrCannotBeSavedNamesTheCause) {
+  const char *ip = "127.0.22.26";
+  ExportAgentProcess agent({"--address", ip, "--load", exportSample("network_load.exp"), "--count", "2"});
+  ASSERT_TRUE(agent.ready());
+  IpxConnect client;
+  GeneralId id = job(ip, "load");
+  ASSERT_EQ(exchange(client, id), ipx::kSuccess);
+  EXPECT_EQ(client.replyFailure, nullptr);
+  // A disk with room for the first part of the reply only.
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const rlimit full{kFirstChunkSize, room.rlim_max};
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const int result = exchange(client, id);
+  setrlimit(RLIMIT_FSIZE, &room);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result, ipx::kFailure);
+  EXPECT_STREQ(client.replyFailure, "the reply could not be saved");
+
+  ExportAgentProcess resetting({"--address", "127.0.22.27", "--load", exportSample("network_load.exp"),
+                                "--reset-after", "870", "--chunk", "300", "--delay", "100"});
+  ASSERT_TRUE(resetting.ready());
+  GeneralId cut = job("127.0.22.27", "load");
+  EXPECT_EQ(exchange(client, cut), ipx::kFailure);
+  EXPECT_STREQ(client.replyFailure, "the reply broke off");
 }
 
 TEST_F(AgentClient, RefusedConnectionIsAFailure) {

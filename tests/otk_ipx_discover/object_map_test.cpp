@@ -3,9 +3,11 @@
 // read, and keys shared by identifiers that agree in 16 characters.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -226,6 +228,31 @@ TEST_F(ObjectMap, FileThatIsNotAMapIsRefused) {
   EXPECT_FALSE(openObjectMap(path_));
   EXPECT_EQ(pmFile, nullptr);
   EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
+}
+
+// A disk that fills while a record is stored: the map says so, and a record
+// read back corrupt says so too, so that the job does not end as completed.
+TEST_F(ObjectMap, ACorruptRecordAndAFailedWriteAreNoted) {
+  writeRecord(kBoxWithTwoPorts);
+  EXPECT_FALSE(objectMapCorrupt());
+  std::int32_t record = 0;
+  ASSERT_EQ(pmFile->tree->find("B1", &record), rw::Status::kOk);
+  std::uint8_t count[4];
+  rw::storeInt32(count, 0x7fffffff);
+  ASSERT_EQ(pmFile->file->write(record, count, sizeof count), rw::Status::kOk);
+  EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
+  EXPECT_TRUE(objectMapCorrupt());
+
+  EXPECT_FALSE(objectMapWriteFailed());
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(path_)), room.rlim_max};
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  writeRecord({{"add-object", "nvl_box", "B2", true}, {"attribute", "name", std::string(4000, 'x'), false}});
+  setrlimit(RLIMIT_FSIZE, &room);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(objectMapWriteFailed());
 }
 
 }  // namespace

@@ -355,4 +355,32 @@ TEST_F(OtkDbTest, FailedDeleteIsReported) {
   EXPECT_EQ(console.take(), "IPX Discover  : Failed to delete never-stored from OTK Database\n");
 }
 
+// Under an outer lock nothing is reported or indexed before the commit; a
+// deleted element put back under the same lock is not reported deleted.
+TEST_F(OtkDbTest, WritesUnderALockAreReportedOnceCommitted) {
+  store("kept", "component.IPX_PC", {{"IP_Address", "127.0.28.41"}});
+  otkDB fresh(scratch.path("otk_index2.dat"));
+  ASSERT_EQ(fresh.storeAndCreateIndex(), 1);
+  potkdb = &fresh;
+  console.take();
+  otkdb_buffer copy;
+  ASSERT_EQ(otkdb_read("kept", copy), 1);
+  ASSERT_TRUE(fresh.lock());
+  otkdb_buffer buf;
+  start(buf, "new-pc", "component.IPX_PC");
+  ASSERT_EQ(otkdb_set_property(buf, "IP_Address", "127.0.28.40"), 1);
+  EXPECT_EQ(fresh.add(buf), ipx::kDbSuccess);
+  EXPECT_EQ(fresh.Delete("kept"), ipx::kDbSuccess);
+  ASSERT_EQ(otkdb_add(copy), 1);
+  fresh.putBack("kept");
+  fresh.extractAddresses("kept", otkDB::kIndexInsert);
+  EXPECT_EQ(console.take(), "");
+  EXPECT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.40"), std::nullopt);
+  EXPECT_TRUE(fresh.unlock());
+  EXPECT_EQ(console.take(), "IPX Discover  : Added new-pc to OTK Database\n");
+  EXPECT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.40"), "new-pc");
+  EXPECT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.41"), "kept");
+  EXPECT_TRUE(fresh.keptEveryWrite());
+}
+
 }  // namespace

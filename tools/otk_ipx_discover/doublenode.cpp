@@ -1,6 +1,6 @@
 #include "doublenode.h"
 
-#include "otkdb.h"
+#include "otk_db.h"
 
 int doublenode::write(const precedenceRule *rules, unsigned ruleCount) {
   if (!newSide.initBuf()) return 0;
@@ -10,14 +10,13 @@ int doublenode::write(const precedenceRule *rules, unsigned ruleCount) {
   if (newSide.isOurNewBufSameAsOtherOldBufs(dbSide)) return 1;
   // The stored copies go and the new element comes in one transaction; when
   // the database refuses the new element, the copies are put back.
-  otkdb_lock(1, 0);
+  potkdb->lock();
   if (!dbSide.deleteFromDB()) {
     dbSide.restoreDeleted(newSide, false);
-    otkdb_unlock();
+    potkdb->unlock();
     return 0;
   }
   int added = newSide.addToDB();
   if (added == 0 && newSide.databaseRefusedAdd()) dbSide.restoreDeleted(newSide, true);
-  otkdb_unlock();
-  return added;
+  return potkdb->unlock() ? added : 0;
 }

@@ -13,9 +13,9 @@ int startIpxParser(const char *, const char *, const char *path) {
   FILE *stream = std::fopen(path, "r");
   if (stream == nullptr) {
     std::fprintf(stderr, ipx::text::kUnableToOpenFile, path);
-    return 0;
+    return kParseGaveUp;
   }
-  parseExportStream(stream);
+  const int result = parseExportStream(stream);
   std::fclose(stream);
-  return 0;
+  return result;
 }

@@ -1,5 +1,6 @@
 #include "ipx_connect.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -113,20 +114,36 @@ bool isDottedQuad(const char *ip) {
 
 IpxConnect::IpxConnect() : buffer(std::make_unique<char[]>(kBufferSize)) {}
 
+GeneralId *IpxConnect::entryOf(const GeneralId &job) {
+  const auto entry = std::find(knownAgents.begin(), knownAgents.end(), job);
+  return entry != knownAgents.end() ? &*entry : nullptr;
+}
+
 void IpxConnect::group_cmd(GeneralId &job) {
   if (std::strcmp(job.op, "load") == 0) {
     command = loadPrefix + job.passwd;
-    std::strcpy(job.stamp, "0");
-    knownAgents.push_back(job);
+    std::snprintf(job.stamp, sizeof job.stamp, "%s", kNoGeneration);
+    if (GeneralId *entry = entryOf(job))
+      *entry = job;
+    else
+      knownAgents.push_back(job);
     return;
   }
   if (std::strcmp(job.op, "update") != 0) return;
-  for (const GeneralId &agent : knownAgents) {
-    if (agent == job) {
-      command = updatePrefix + agent.stamp + ";" + agent.passwd;
-      return;
-    }
-  }
+  if (const GeneralId *entry = entryOf(job)) command = updatePrefix + entry->stamp + ";" + entry->passwd;
+}
+
+void IpxConnect::keepGeneration(const GeneralId &job) {
+  if (GeneralId *entry = entryOf(job)) std::memcpy(entry->stamp, job.stamp, sizeof entry->stamp);
+}
+
+void IpxConnect::forgetGeneration(const GeneralId &job) {
+  if (GeneralId *entry = entryOf(job)) std::snprintf(entry->stamp, sizeof entry->stamp, "%s", kNoGeneration);
+}
+
+bool IpxConnect::hasGeneration(const GeneralId &job) const {
+  const auto entry = std::find(knownAgents.begin(), knownAgents.end(), job);
+  return entry != knownAgents.end() && std::strcmp(entry->stamp, kNoGeneration) != 0;
 }
 
 int IpxConnect::check_response(std::string_view firstChunk) {
@@ -146,7 +163,7 @@ int IpxConnect::check_response(std::string_view firstChunk) {
   return ipx::kSuccess;
 }
 
-void IpxConnect::rememberGeneration(GeneralId &job, std::string_view firstChunk) {
+void IpxConnect::takeGeneration(GeneralId &job, std::string_view firstChunk) {
   std::string generation;
   if (firstChunk.size() > kGenerationOffset) {
     std::string_view rest = firstChunk.substr(kGenerationOffset);
@@ -155,18 +172,12 @@ void IpxConnect::rememberGeneration(GeneralId &job, std::string_view firstChunk)
       if (c != ';' && c != '\r' && c != '\n' && c != '\0' && generation.size() < kLongestGeneration)
         generation += c;
   }
-  for (auto agent = knownAgents.begin(); agent != knownAgents.end(); ++agent) {
-    if (*agent == job) {
-      job = *agent;
-      knownAgents.erase(agent);
-      break;
-    }
-  }
+  if (const GeneralId *entry = entryOf(job)) job = *entry;
   std::snprintf(job.stamp, sizeof job.stamp, "%s", generation.c_str());
-  knownAgents.push_back(job);
 }
 
 int IpxConnect::connect_request(GeneralId &job) {
+  replyFailure = nullptr;
   address = {};
   address.sin_family = AF_INET;
   address.sin_port = htons(kAgentPort);
@@ -213,6 +224,7 @@ int IpxConnect::connect_request(GeneralId &job) {
     if (state != Received::Bytes) break;
     firstLength += count;
   }
+  if (state == Received::TimedOut || state == Received::Failed) replyFailure = ipx::text::kCauseReplyBrokeOff;
   if (state == Received::TimedOut) {
     console(ipx::text::kReceiveTimedOut);
     return ipx::kFailure;
@@ -229,16 +241,18 @@ int IpxConnect::connect_request(GeneralId &job) {
   buffer[firstLength] = '\0';
   if (!writeAll(reply.get(), buffer.get(), firstLength)) {
     debug(ipx::text::kWriteIntoFileFailDebug);
+    replyFailure = ipx::text::kCauseReplyNotSaved;
     return ipx::kFailure;
   }
   const std::string_view firstChunk(buffer.get(), firstLength);
   const int classified = check_response(firstChunk);
   if (classified != ipx::kSuccess) return classified;
-  rememberGeneration(job, firstChunk);
+  takeGeneration(job, firstChunk);
 
   while (state != Received::Closed) {
     std::size_t count = 0;
     state = receive(connection.get(), buffer.get(), kFirstChunkSize, count, error);
+    if (state == Received::TimedOut || state == Received::Failed) replyFailure = ipx::text::kCauseReplyBrokeOff;
     if (state == Received::TimedOut) {
       console(ipx::text::kReceiveTimedOut);
       return ipx::kFailure;
@@ -250,6 +264,7 @@ int IpxConnect::connect_request(GeneralId &job) {
     }
     if (!writeAll(reply.get(), buffer.get(), count)) {
       debug(ipx::text::kWriteIntoFileFailDebug);
+      replyFailure = ipx::text::kCauseReplyNotSaved;
       return ipx::kFailure;
     }
   }

@@ -19,17 +19,28 @@ inline constexpr int kAgentTimeoutSeconds = 120;
 inline constexpr std::size_t kFirstChunkSize = 511;
 // The longest generation kept from a reply header.
 inline constexpr std::size_t kLongestGeneration = 31;
+// The generation of an agent whose export was never received and stored whole.
+inline constexpr const char *kNoGeneration = "0";
 
 class IpxConnect {
  public:
   IpxConnect();
 
-  // Builds `command` for the job's operation ("load" or "update").
+  // Builds `command` for the job's operation ("load" or "update"). A load
+  // sets the agent's remembered generation back to none until it is kept.
   void group_cmd(GeneralId &job);
   // Sends `command` to the job's agent and saves the reply. 2: a reply with
-  // data, and `job` holds the agent's entry with its new generation; 1: the
-  // agent has nothing to do; -1: any failure.
+  // data, and `job` holds the agent's entry with the reply's generation; 1:
+  // the agent has nothing to do; -1: any failure (`replyFailure` then names
+  // the cause when the reply broke off, stalled or could not be saved).
   int connect_request(GeneralId &job);
+  // Remembers the generation in `job` once its reply was stored whole; the
+  // next update asks for the changes after it.
+  void keepGeneration(const GeneralId &job);
+  // Drops the agent's generation, so that its next job is a load.
+  void forgetGeneration(const GeneralId &job);
+  // True when an export of the agent was stored whole (an update can follow).
+  bool hasGeneration(const GeneralId &job) const;
   // Classifies the first line of a reply: 2 data, 1 nothing to do, -1 failure.
   int check_response(std::string_view firstChunk);
 
@@ -40,9 +51,11 @@ class IpxConnect {
   std::string command;
   std::list<GeneralId> knownAgents;
   sockaddr_in address{};
+  const char *replyFailure = nullptr;
 
  private:
-  void rememberGeneration(GeneralId &job, std::string_view firstChunk);
+  void takeGeneration(GeneralId &job, std::string_view firstChunk);
+  GeneralId *entryOf(const GeneralId &job);
 };
 
 extern IpxConnect ipxconnect;

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "element_names.h"
 #include "otkdb.h"
+#include "otk_db.h"
 #include "otkdb_handles.h"
 
 namespace {
@@ -225,9 +226,10 @@ int UpdateEthernet(const char *bus_name, const char *view_name, int x0, int y0, 
     std::fprintf(stderr, ipx::text::kBusLockFailed, otk_error);
     return 0;
   }
-  int updated = otkdb_update(bus);
-  otkdb_unlock();
-  if (!updated) {
+  const bool updated = otkdb_update(bus) != 0;
+  const bool committed = otkdb_unlock() != 0;
+  if (!committed && potkdb != nullptr) potkdb->noteLostWrite();
+  if (!updated || !committed) {
     std::fprintf(stderr, ipx::text::kBusUpdateFailed, otk_error);
     return 0;
   }

@@ -83,6 +83,7 @@ inline constexpr const char *kStackOverflow = "yacc stack overflow";
 inline constexpr const char *kAddedToDatabase = "IPX Discover  : Added %s to OTK Database\n";
 inline constexpr const char *kDeletedFromDatabase = "IPX Discover  : Deleted %s from OTK Database\n";
 inline constexpr const char *kDeleteFailed = "IPX Discover  : Failed to delete %s from OTK Database\n";
+inline constexpr const char *kAddFailed = "IPX Discover  : Failed to add %s to OTK Database\n";
 inline constexpr const char *kNoNameRefused =
     "IPX Discover  : Not adding an object with no name to OTK Database\n";
 inline constexpr const char *kNameRefused =
@@ -111,6 +112,23 @@ inline constexpr const char *kStartJobLine =
     "IPX Discover  : Start to %s NetWare Export Services %s's database at %s!\n";
 inline constexpr const char *kOperationCompleted =
     "IPX Discover  : The %s operation completed at %s !\n";
+// A job that did not read and store the agent's whole reply: the operation,
+// the time it started and one of the causes below.
+inline constexpr const char *kOperationFailed = "IPX Discover  : The %s operation failed at %s: %s !\n";
+inline constexpr const char *kCauseReplyBrokeOff = "the reply broke off";
+inline constexpr const char *kCauseReplyUnreadable = "the reply could not be read";
+inline constexpr const char *kCauseReplyNotSaved = "the reply could not be saved";
+inline constexpr const char *kCauseMapCorrupt = "the object map is corrupt";
+inline constexpr const char *kCauseMapNotOpened = "the object map could not be opened";
+inline constexpr const char *kCauseMapNotWritten = "the object map could not be written";
+inline constexpr const char *kCauseDatabaseNotOpened = "OTK Database could not be opened";
+inline constexpr const char *kCauseChangesNotStored = "OTK Database did not store every change";
+inline constexpr const char *kCauseDirectoryBusy = "another discovery of this user did not end in time";
+// An update whose object map cannot serve it: the map's path and why.
+inline constexpr const char *kUpdateDoneAsLoad =
+    "IPX Discover  : The object map %s %s, the update is done as a load !\n";
+inline constexpr const char *kMapMissing = "is missing";
+inline constexpr const char *kMapUnusable = "cannot be used";
 
 // Scheduler: standard error.
 inline constexpr const char *kDebugDiscoverMain = "\nipx_discover_main\n";

@@ -1,6 +1,7 @@
 #include "object_map.h"
 
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "export_schema_table.h"
@@ -98,6 +99,18 @@ void closeObjectMap() {
   pmFile.reset();
 }
 
+MapFileState objectMapFileState(const std::string &path) {
+  struct stat file;
+  if (::lstat(path.c_str(), &file) != 0) return MapFileState::kMissing;
+  std::unique_ptr<ObjectMapFile> map;
+  if (!S_ISREG(file.st_mode) || ObjectMapFile::open(path, &map) != rw::Status::kOk) return MapFileState::kUnusable;
+  return MapFileState::kUsable;
+}
+
+bool objectMapCorrupt() { return pmFile && pmFile->corrupt; }
+
+bool objectMapWriteFailed() { return pmFile && pmFile->writeFailed; }
+
 std::int32_t mapTriplet::size() const {
   return kTripletOverhead + static_cast<std::int32_t>(statement.size() + name.size() + value.size());
 }
@@ -125,12 +138,16 @@ void mapTriplets::insert(const std::string &statement, const std::string &name, 
 void mapTriplets::write() {
   if (!pmFile) return;
   rw::Offset record;
-  if (pmFile->file->allocate(dataSize_, &record) != rw::Status::kOk) return;
-  if (writeTripletsToMapFile(record) != rw::Status::kOk) {
-    pmFile->file->deallocate(record);
+  if (pmFile->file->allocate(dataSize_, &record) != rw::Status::kOk) {
+    pmFile->writeFailed = true;
     return;
   }
-  writeKeysToMapFile(record);
+  if (writeTripletsToMapFile(record) != rw::Status::kOk) {
+    pmFile->file->deallocate(record);
+    pmFile->writeFailed = true;
+    return;
+  }
+  if (writeKeysToMapFile(record) != rw::Status::kOk) pmFile->writeFailed = true;
 }
 
 rw::Status mapTriplets::writeTripletsToMapFile(rw::Offset record) {
@@ -145,20 +162,31 @@ rw::Status mapTriplets::writeTripletsToMapFile(rw::Offset record) {
   return pmFile->file->write(record, bytes.data(), bytes.size());
 }
 
-void mapTriplets::writeKeysToMapFile(rw::Offset record) {
+rw::Status mapTriplets::writeKeysToMapFile(rw::Offset record) {
   // A key already in the tree keeps its record; this one is then not
   // reachable through it.
-  for (const key &objectKey : keys_) pmFile->tree->insert(objectKey.text, record);
+  for (const key &objectKey : keys_) {
+    const rw::Status inserted = pmFile->tree->insert(objectKey.text, record);
+    if (inserted != rw::Status::kOk && inserted != rw::Status::kDuplicate) return inserted;
+  }
+  return rw::Status::kOk;
 }
 
 int getObjectFromMap(const std::string &identifier) {
   if (!pmFile) return ipx::kMapNoRecord;
   std::int32_t record;
-  if (pmFile->tree->find(identifier, &record) != rw::Status::kOk) return ipx::kMapNoRecord;
+  const rw::Status found = pmFile->tree->find(identifier, &record);
+  if (found != rw::Status::kOk) {
+    pmFile->corrupt |= found != rw::Status::kNotFound;
+    return ipx::kMapNoRecord;
+  }
   std::vector<std::uint8_t> bytes;
-  if (pmFile->file->read(record, &bytes) != rw::Status::kOk) return ipx::kMapNoRecord;
-  const std::optional<std::vector<mapTriplet>> triplets = RecordReader(bytes).triplets();
-  if (!triplets) return ipx::kMapNoRecord;
+  std::optional<std::vector<mapTriplet>> triplets;
+  if (pmFile->file->read(record, &bytes) == rw::Status::kOk) triplets = RecordReader(bytes).triplets();
+  if (!triplets) {
+    pmFile->corrupt = true;
+    return ipx::kMapNoRecord;
+  }
 
   std::list<key> keysToRemove;
   oix *current = nullptr;

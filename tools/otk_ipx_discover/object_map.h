@@ -17,6 +17,11 @@
 struct ObjectMapFile {
   std::unique_ptr<rw::BlockFile> file;
   std::unique_ptr<rw::DiskBTree> tree;
+  // Set once a key or record could not be read: the map no longer tells
+  // what the agent exported before.
+  bool corrupt = false;
+  // Set once a record could not be stored: the next update would lack it.
+  bool writeFailed = false;
 
   // Opens the map at `path` for update, creating it when missing.
   static rw::Status open(const std::string &path, std::unique_ptr<ObjectMapFile> *out);
@@ -30,6 +35,13 @@ extern std::unique_ptr<ObjectMapFile> pmFile;
 bool openObjectMap(const std::string &path);
 // Writes everything pending and closes pmFile.
 void closeObjectMap();
+enum class MapFileState { kUsable, kMissing, kUnusable };
+// Whether the map at `path` exists and opens as an object map.
+MapFileState objectMapFileState(const std::string &path);
+// True when the open map was found corrupt during this job.
+bool objectMapCorrupt();
+// True when a record of this job could not be stored in the open map.
+bool objectMapWriteFailed();
 
 // One triplet (statement, name, value) of a chain record.
 struct mapTriplet {
@@ -55,6 +67,7 @@ class mapTriplets {
   void insert(const std::string &statement, const std::string &name, const std::string &value,
               const char *objectKey = nullptr);
   // Stores the record and its keys into pmFile; does nothing without one.
+  // A record that cannot be stored marks the map's write as failed.
   void write();
 
   const std::list<mapTriplet> &triplets() const { return triplets_; }
@@ -62,7 +75,7 @@ class mapTriplets {
 
  private:
   rw::Status writeTripletsToMapFile(rw::Offset record);
-  void writeKeysToMapFile(rw::Offset record);
+  rw::Status writeKeysToMapFile(rw::Offset record);
 
   std::list<mapTriplet> triplets_;
   std::list<key> keys_;
@@ -71,7 +84,8 @@ class mapTriplets {
 };
 
 // Reads and consumes the record that holds `identifier`: 0 when one was read,
-// 2 when no map is open, the identifier has no key, or the record is unreadable.
+// 2 when no map is open, the identifier has no key, or the record is
+// unreadable (which marks the map corrupt).
 int getObjectFromMap(const std::string &identifier);
 
 // The record in oix_list of an object met in a record being read (added as

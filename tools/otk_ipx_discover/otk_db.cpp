@@ -284,36 +284,70 @@ int otkDB::setNetwareAgents(otkdb_buffer buf) {
 
 int otkDB::add(otkdb_buffer buf) {
   std::string name = property_text(buf, kNameProperty);
-  otkdb_lock(1, 0);
+  lock();
   setPosition(buf);
   setNetwareAgents(buf);
-  if (!otkdb_add(buf)) {
-    otkdb_unlock();
+  const bool added = otkdb_add(buf) != 0;
+  if (added && !name.empty()) pending_.push_back({true, name});
+  if (!unlock() || !added) {
     UndoLatestFetch();
     return kDbFailure;
   }
-  otkdb_unlock();
   KeepLatestFetch();
-  if (name.empty()) return kDbSuccess;
-  extractAddresses(name.c_str(), kIndexInsert);
-  PutConsoleLine(ipx::text::kAddedToDatabase, name.c_str());
   return kDbSuccess;
 }
 
 int otkDB::Delete(const char *name) {
-  if (name != nullptr) extractAddresses(name, kIndexRemove);
-  otkdb_lock(1, 0);
-  if (!otkdb_delete(name)) {
-    otkdb_unlock();
-    if (name == nullptr) return kDbFailure;
+  if (name == nullptr) return kDbFailure;
+  extractAddresses(name, kIndexRemove);
+  lock();
+  const bool deleted = otkdb_delete(name) != 0;
+  if (deleted) pending_.push_back({false, name});
+  const bool committed = unlock();
+  if (!deleted) {
     // The element is still stored: it keeps its addresses in the index.
     extractAddresses(name, kIndexInsert);
     PutConsoleLine(ipx::text::kDeleteFailed, name);
-    return kDbFailure;
   }
-  otkdb_unlock();
-  if (name != nullptr) PutConsoleLine(ipx::text::kDeletedFromDatabase, name);
-  return kDbSuccess;
+  return success_if(deleted && committed);
+}
+
+bool otkDB::lock(int wait) {
+  if (!otkdb_lock(wait, 0)) return false;
+  ++lockDepth_;
+  return true;
+}
+
+bool otkDB::unlock() {
+  // Without the lock every write was its own commit.
+  if (lockDepth_ == 0) {
+    settle(true);
+    return true;
+  }
+  const bool committed = otkdb_unlock() != 0;
+  if (--lockDepth_ > 0) return true;
+  settle(committed);
+  return committed;
+}
+
+void otkDB::putBack(const std::string &name) {
+  std::erase_if(pending_, [&](const PendingWrite &write) { return !write.added && write.name == name; });
+}
+
+// A commit that failed took every write since the outermost lock with it:
+// the added elements are not stored, the deleted ones still are.
+void otkDB::settle(bool committed) {
+  std::vector<PendingWrite> writes;
+  writes.swap(pending_);
+  if (!committed) keptEveryWrite_ = false;
+  for (const PendingWrite &write : writes) {
+    const char *name = write.name.c_str();
+    if (write.added == committed) extractAddresses(name, kIndexInsert);
+    if (write.added)
+      PutConsoleLine(committed ? ipx::text::kAddedToDatabase : ipx::text::kAddFailed, name);
+    else
+      PutConsoleLine(committed ? ipx::text::kDeletedFromDatabase : ipx::text::kDeleteFailed, name);
+  }
 }
 
 int otkDB::SetInitialColor(otkdb_buffer buf) {

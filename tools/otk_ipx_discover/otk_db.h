@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "otkdb.h"
 #include "otkdb_handles.h"
@@ -60,6 +61,19 @@ class otkDB {
   int setColor(otkdb_buffer buf, int red, int green, int blue);
   int add(otkdb_buffer buf);
   int Delete(const char *name);
+
+  // The write lock of the run's commits. Locks nest as the library nests
+  // them; the outermost unlock commits, and only then are the adds and
+  // deletes made under it indexed and reported. unlock is false when the
+  // commit it ended failed.
+  bool lock(int wait = 1);
+  bool unlock();
+  // A deleted element put back under the same lock: its commit reports it
+  // neither deleted nor failed.
+  void putBack(const std::string &name);
+  // False once a write of this run was not kept by the database.
+  bool keptEveryWrite() const { return keptEveryWrite_; }
+  void noteLostWrite() { keptEveryWrite_ = false; }
   int SetInitialColor(otkdb_buffer buf);
   int SetColorByName(otkdb_buffer buf, const char *color_name);
 
@@ -86,9 +100,18 @@ class otkDB {
   int setAgent(otkdb_buffer buf, const DbFields &values);
   int fillGroup(otkdb_buffer buf, int group, const std::string values[5]);
 
+  struct PendingWrite {
+    bool added;
+    std::string name;
+  };
+  void settle(bool committed);
+
   std::unique_ptr<triBTrees> trees;
   NameList enumList;
   char **enumCursor = nullptr;
+  int lockDepth_ = 0;
+  std::vector<PendingWrite> pending_;
+  bool keptEveryWrite_ = true;
 };
 
 // The database access object of the run in progress; null between runs.

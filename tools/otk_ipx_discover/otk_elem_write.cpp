@@ -210,7 +210,9 @@ void otkElem::restoreDeleted(otkElem &newSide, bool report) {
     for (const auto &copy : *list) {
       if (!otkdb_add(copy->buffer())) continue;
       std::string stored = copy->getName();
-      if (!stored.empty()) potkdb->extractAddresses(stored.c_str(), otkDB::kIndexInsert);
+      if (stored.empty()) continue;
+      potkdb->putBack(stored);
+      potkdb->extractAddresses(stored.c_str(), otkDB::kIndexInsert);
     }
   }
   deleted_.clear();

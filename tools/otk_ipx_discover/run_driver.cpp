@@ -237,8 +237,9 @@ extern "C" int process(void) {
   makeNetworkTuples(node_list);
   makeBoxTuples(old_node_list);
   makeNetworkTuples(old_node_list);
-  // Outside a run (no database access object) the step ends with the map.
-  if (potkdb != nullptr) writeStepElements();
+  // Outside a run (no database access object) the step ends with the map;
+  // a corrupt map no longer tells what changed, so nothing more is written.
+  if (potkdb != nullptr && !objectMapCorrupt()) writeStepElements();
   oix_list.clear();
   node_list.clear();
   old_node_list.clear();
