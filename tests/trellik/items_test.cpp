@@ -102,22 +102,13 @@ TEST_F(Items, ExclusiveChoiceKeepsItsSelectionWhenRelabelled) {
   EXPECT_EQ(g().align->value(), 0);
 }
 
-// Every entry of a relabelled choice is at least as wide as it asks to be for its text.
+// Every entry of a relabelled choice gets room for its text.
 TEST_F(Items, RelabelledChoicesGetRoomForTheirLongestText) {
   for (const char *text : {"Right", "Bottom", "A much longer alignment"}) {
     g().align->set_choice(2, text);
     xtest::settle();
-    Widget entry = g().align->choice_widget(2);
-    XtWidgetGeometry wanted{};
-    XtQueryGeometry(entry, nullptr, &wanted);
-    Dimension width = 0;
-    XtVaGetValues(entry, XmNwidth, &width, nullptr);
-    EXPECT_GE(width, wanted.width) << text;
-    Position x = 0;
-    Dimension box_width = 0;
-    XtVaGetValues(entry, XmNx, &x, nullptr);
-    XtVaGetValues(XtParent(entry), XmNwidth, &box_width, nullptr);
-    EXPECT_LE(x + width, box_width) << text << " lies inside its choice";
+    EXPECT_TRUE(xtest::has_room(g().align->choice_widget(2))) << text;
+    EXPECT_TRUE(xtest::has_room(g().align->control())) << text;
   }
 }
 
