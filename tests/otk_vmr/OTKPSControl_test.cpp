@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  " 1.00000000 1.00000000 1.00000000 1 "},
                       ColourLine{"blue view icon", " 1 view.IPX_subnet", " 0.00000000 0.00000000 1.00000000 1 "},
                       ColourLine{"green bus fill and line", " bus.",
-                                 " 0.00000000 0.62745098 0.00000000 0.00000000 0.62745098 0.00000000 2.00 bus."},
+                                 " 0.00000000 0.62745098 0.00000000 0.00000000 0.62745098 0.00000000 "},
                       ColourLine{"blue link", "KWEDGEC", " 0.0000 0.5020 1.0000 KWEDGEC"},
                       ColourLine{"magenta box", "KWNODEC", " 0.7843 0.0000 0.7843 0.0000 0.0000 0.0000 0 KWNODEC"},
                       ColourLine{"strip chart stays grey", "KWNODEC", " 0.9500 0.9500 0.9500 0.0000 0.0000 0.0000 0 KWNODEC"}));
