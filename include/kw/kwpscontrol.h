@@ -107,6 +107,8 @@ public:
     KWText* pPageLabelText2() { return &pageLabel2_; }
 
     int numberOfPages() const { return numberOfPageColumns_ * numberOfPageRows_; }
+    // The node font's size on the page: its world size at the drawing's scale, never below the smallest font.
+    double nodeFontSizeDevice() const;
     int worldUnitsPerInch() const;
     double edgeGray() const { return edgeGray_; }
 

@@ -99,6 +99,7 @@ class Frame : public Object {
   explicit Frame(const FrameOptions &options, Widget shell);
   void build(const FrameOptions &options);
   void set_footer_text(Widget label, const std::string &text);
+  void place_footer_texts(int frame_width);
   void handle_close();
   void deliver_event(const XEvent &event);
   void apply_busy_cursor();

@@ -49,6 +49,8 @@ class TextField : public Item {
   TextField(Panel &panel, const TextFieldOptions &options);
   // Brings the text into the field's form before the program is told.
   virtual void normalise() {}
+  // Whether typed text may go into the field at a position; refused keys ring the bell.
+  virtual bool accepts(const std::string &, long) const { return true; }
 
  private:
   static void on_modify(Widget, XtPointer, XtPointer);
@@ -67,18 +69,23 @@ struct NumericFieldOptions {
   int value = 0;
 };
 
-// A whole number within a range, typed in; values outside it are brought back to the nearest bound.
+// A whole number within a range, typed in: only digits (and a leading minus when the range has negative
+// numbers) can be typed. Values outside the range are brought back to the nearest bound, an empty field
+// reads as 0 brought into the range.
 class NumericField : public TextField {
  public:
   static NumericField *create(Panel &panel, const NumericFieldOptions &options);
-  int number() const;
+  // The number in the field, which from then on shows that number: what the program reads is what is seen.
+  int number();
   void set_number(int value);
   int minimum() const { return minimum_; }
   int maximum() const { return maximum_; }
 
  private:
   NumericField(Panel &panel, const NumericFieldOptions &options);
-  void normalise() override { set_number(number()); }
+  void normalise() override { number(); }
+  bool accepts(const std::string &text, long position) const override;
+  int parsed() const;
   int clamp(long value) const;
   int minimum_;
   int maximum_;

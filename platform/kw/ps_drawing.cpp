@@ -57,10 +57,14 @@ int KWPSControl::printFontDefinition(const char* name, const KWText& font, doubl
     return result | printFormatted(" cvn findfont %.4f scalefont def\n", std::max(size, KW_SMALLEST_FONT_POINTS));
 }
 
+double KWPSControl::nodeFontSizeDevice() const {
+    return std::max(nodeFontSizeWorld_ * transform_.scale(), KW_SMALLEST_FONT_POINTS);
+}
+
 int KWPSControl::printPrologPS(KWDigraph*) {
     int result = printFormatted("/KWSHADOWS %s def\n", shadows_ ? "true" : "false");
     result |= printFormatted("%s", KW_PROLOG_PROCEDURES);
-    result |= printFontDefinition("KWNODEFONT", nodeFont_, nodeFontSizeWorld_ * transform_.scale());
+    result |= printFontDefinition("KWNODEFONT", nodeFont_, nodeFontSizeDevice());
     result |= printFontDefinition("KWPAGELABELFONT", pageLabelFont_, pageLabelFontSize_);
     return result | printFontDefinition("KWPAGENUMBERFONT", pageNumberFont_, pageNumberFontSize_);
 }
@@ -132,9 +136,8 @@ int KWPSControl::printEdgePS(KWEdge* edge) {
 int KWPSControl::printNodePSLabel(KWNode* node) {
     if (!node) return KW_BAD_ARGUMENT;
     KWRect box = transform_.rectToDevice(*node->pRect());
-    double fontSize = std::max(nodeFontSizeWorld_ * transform_.scale(), KW_SMALLEST_FONT_POINTS);
     int result = printPSString(node->pNameText()->pString());
-    return result | printFormatted(" %ld %ld KWNODELBL\n", box.x(), std::lround(box.bottom() - fontSize));
+    return result | printFormatted(" %ld %ld KWNODELBL\n", box.x(), std::lround(box.bottom() - nodeFontSizeDevice()));
 }
 
 int KWPSControl::resizeNodesToLabels(KWDigraph* graph) {

@@ -27,6 +27,8 @@ Widget hidden_shell();
 XmString make_string(const std::string &text, TextStyle style);
 // Sets a compound-string resource of a widget.
 void set_string(Widget widget, const char *resource, const std::string &text, TextStyle style);
+// The width a label needs to show its whole text: the text in its fonts and its margins.
+int label_text_width(Widget label);
 
 // Frames and panels by their widgets, for busy input and frame_of.
 void register_object(Widget widget, Object *object);

@@ -27,6 +27,12 @@ Widget make_board(const char *name, Widget parent, int width, int height) {
                                  static_cast<Dimension>(std::max(height, 1)), nullptr);
 }
 
+// A footer text keeps the width the frame gives it and shows its beginning when it is cut.
+Widget make_footer_label(const char *name, Widget footer, unsigned char alignment) {
+  return XtVaCreateManagedWidget(name, xmLabelWidgetClass, footer, XmNrenderTable, detail::render_table(),
+                                 XmNrecomputeSize, False, XmNalignment, alignment, nullptr);
+}
+
 Widget make_shell(const FrameOptions &options) {
   Arg args[4];
   int n = 0;
@@ -74,10 +80,8 @@ void Frame::build(const FrameOptions &options) {
   content_ = make_board("content", frame_area_, options.width, options.height);
   if (options.footer) {
     footer_ = make_board("footer", frame_area_, options.width, 1);
-    footer_left_ = XtVaCreateManagedWidget("leftFooter", xmLabelWidgetClass, footer_, XmNrenderTable,
-                                           detail::render_table(), nullptr);
-    footer_right_ = XtVaCreateManagedWidget("rightFooter", xmLabelWidgetClass, footer_, XmNrenderTable,
-                                            detail::render_table(), nullptr);
+    footer_left_ = make_footer_label("leftFooter", footer_, XmALIGNMENT_BEGINNING);
+    footer_right_ = make_footer_label("rightFooter", footer_, XmALIGNMENT_END);
     set_footer_text(footer_left_, " ");
     set_footer_text(footer_right_, " ");
   }
@@ -201,6 +205,20 @@ int footer_height(Widget label) {
 
 }  // namespace
 
+void Frame::place_footer_texts(int frame_width) {
+  // Each text gets the width it needs, at most the frame's; a shown right text takes its share first.
+  const int room = std::max(frame_width - 2 * kFooterMargin, 1);
+  const bool right_shown = right_footer_.find_first_not_of(' ') != std::string::npos;
+  const int right_w = right_shown ? std::min(detail::label_text_width(footer_right_), room) : 0;
+  const int left_room = right_shown ? std::max(room - right_w - kFooterMargin, 1) : room;
+  const int left_w = std::min(detail::label_text_width(footer_left_), left_room);
+  XtSetMappedWhenManaged(footer_right_, right_shown ? True : False);
+  XtVaSetValues(footer_left_, XmNx, kFooterMargin, XmNy, kFooterMargin / 2, XmNwidth, static_cast<Dimension>(left_w),
+                nullptr);
+  XtVaSetValues(footer_right_, XmNx, static_cast<Position>(frame_width - kFooterMargin - std::max(right_w, 1)), XmNy,
+                kFooterMargin / 2, XmNwidth, static_cast<Dimension>(std::max(right_w, 1)), nullptr);
+}
+
 int Frame::content_height() const { return std::max(height() - footer_height(footer_left_), 1); }
 
 void Frame::relayout() {
@@ -213,11 +231,7 @@ void Frame::relayout() {
     const int footer_h = footer_height(footer_left_);
     XtVaSetValues(footer_, XmNx, 0, XmNy, static_cast<Position>(content_h), XmNwidth,
                   static_cast<Dimension>(std::max(w, 1)), XmNheight, static_cast<Dimension>(footer_h), nullptr);
-    Dimension right_w = 0;
-    XtVaGetValues(footer_right_, XmNwidth, &right_w, nullptr);
-    XtVaSetValues(footer_left_, XmNx, kFooterMargin, XmNy, kFooterMargin / 2, nullptr);
-    XtVaSetValues(footer_right_, XmNx, static_cast<Position>(std::max(w - right_w - kFooterMargin, 0)), XmNy,
-                  kFooterMargin / 2, nullptr);
+    place_footer_texts(w);
   }
   for (const auto &child : children()) {
     if (dynamic_cast<Frame *>(child.get())) continue;

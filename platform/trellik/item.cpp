@@ -90,14 +90,15 @@ void Item::relayout() {
                         : (wanted.request_mode & CWWidth) ? wanted.width
                                                           : dimension(control_, XmNwidth);
   const int control_h = (wanted.request_mode & CWHeight) ? wanted.height : dimension(control_, XmNheight);
+  const int height = std::max(label_h, control_h);
+  // The box grows first: it refuses a control that would reach beyond it.
+  XtVaSetValues(box(), XmNwidth, static_cast<Dimension>(std::max(control_x + control_w, 1)), XmNheight,
+                static_cast<Dimension>(std::max(height, 1)), nullptr);
   XtVaSetValues(control_, XmNwidth, static_cast<Dimension>(std::max(control_w, 1)), XmNheight,
                 static_cast<Dimension>(std::max(control_h, 1)), nullptr);
-  const int height = std::max(label_h, control_h);
   XtVaSetValues(label_widget_, XmNx, 0, XmNy, static_cast<Position>((height - label_h) / 2), nullptr);
   XtVaSetValues(control_, XmNx, static_cast<Position>(control_x), XmNy,
                 static_cast<Position>((height - control_h) / 2), nullptr);
-  XtVaSetValues(box(), XmNwidth, static_cast<Dimension>(std::max(control_x + control_w, 1)), XmNheight,
-                static_cast<Dimension>(std::max(height, 1)), nullptr);
   panel_.rearrange();
 }
 

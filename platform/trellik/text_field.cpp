@@ -4,6 +4,7 @@
 
 #include <Xm/TextF.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -112,9 +113,14 @@ void TextField::key_pressed(TextKey key) {
 void TextField::on_modify(Widget, XtPointer self, XtPointer data) {
   auto *field = static_cast<TextField *>(self);
   auto *change = static_cast<XmTextVerifyCallbackStruct *>(data);
-  if (!field->masked_ || field->setting_) return;
+  if (field->setting_) return;
   std::string inserted;
   if (change->text && change->text->ptr) inserted.assign(change->text->ptr, change->text->length);
+  if (!field->accepts(inserted, change->startPos)) {
+    change->doit = False;
+    return;
+  }
+  if (!field->masked_) return;
   std::string &typed = field->typed_;
   std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(change->startPos), typed.size());
   std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(change->endPos), typed.size());
@@ -138,7 +144,21 @@ int NumericField::clamp(long value) const {
   return static_cast<int>(value);
 }
 
-int NumericField::number() const {
+bool NumericField::accepts(const std::string &text, long position) const {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool sign = text[i] == '-' && minimum_ < 0 && position == 0 && i == 0;
+    if (!sign && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+int NumericField::number() {
+  int read = parsed();
+  if (value() != std::to_string(read)) set_value(std::to_string(read));
+  return read;
+}
+
+int NumericField::parsed() const {
   std::string text = value();
   errno = 0;
   char *end = nullptr;

@@ -177,6 +177,17 @@ void set_string(Widget widget, const char *resource, const std::string &text, Te
   XmStringFree(string);
 }
 
+int label_text_width(Widget label) {
+  XmString text = nullptr;
+  XmRenderTable fonts = nullptr;
+  Dimension margin = 0, left = 0, right = 0, shadow = 0, highlight = 0;
+  XtVaGetValues(label, XmNlabelString, &text, XmNrenderTable, &fonts, XmNmarginWidth, &margin, XmNmarginLeft, &left,
+                XmNmarginRight, &right, XmNshadowThickness, &shadow, XmNhighlightThickness, &highlight, nullptr);
+  int width = text && fonts ? XmStringWidth(fonts, text) : 0;
+  XmStringFree(text);
+  return width + 2 * (margin + shadow + highlight) + left + right;
+}
+
 void register_object(Widget widget, Object *object) { state().objects[widget] = object; }
 void unregister_object(Widget widget) { state().objects.erase(widget); }
 

@@ -3,6 +3,10 @@
 // the pop-up driven with the pointer.
 #include "popup_fixture.h"
 
+#include <Xm/TextF.h>
+
+#include <cstring>
+
 #include "OTKDlgCluster.h"
 #include "vmr_messages.h"
 #include "vmr_results.h"
@@ -273,6 +277,42 @@ TEST_F(Grouping, FilterAndSortKeepTheGraphWithoutReadingAgain) {
   EXPECT_EQ(dialog_->layClusterListFilter(), kClusterFilterUngrouped);
   EXPECT_EQ(dialog_->layClusterListSortBy(), kClusterSortByIP);
 }
+
+struct TypedGroupCase {
+  const char *what;
+  bool cleared;      // the field emptied before the keys
+  const char *keys;  // typed at the end of the field
+  const char *shown;  // the field after Apply
+  const char *stored;
+};
+
+class TypedGroup : public Grouping, public ::testing::WithParamInterface<TypedGroupCase> {};
+
+// srv2 is in group 12: what the field shows after Apply is what the database holds.
+TEST_P(TypedGroup, ApplyStoresWhatTheFieldShows) {
+  const TypedGroupCase &c = GetParam();
+  ASSERT_EQ(open(), kVmrOk);
+  xtest::show(*set_.layClusterPopup1);
+  select_rows({"srv2"});
+  trellik::NumericField &field = *set_.layClusterNodeGroupField;
+  if (c.cleared) field.set_value("");
+  xtest::focus(field.control());
+  XmTextFieldSetInsertionPosition(field.control(), XmTextFieldGetLastPosition(field.control()));
+  xtest::type(c.keys);
+  xtest::click(set_.layClusterApply->control());
+  ASSERT_TRUE(xtest::wait_for([&] { return stored_text("srv2", "_groupId_Layout") == c.stored; }))
+      << c.what << ": " << stored_text("srv2", "_groupId_Layout");
+  EXPECT_EQ(field.value(), c.shown) << c.what;
+  EXPECT_EQ(list().text(row_of("srv2")).substr(22, 3), std::string(3 - std::strlen(c.shown), ' ') + c.shown) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedGroup,
+    ::testing::Values(TypedGroupCase{"letters", false, "abc", "12", "Server--12--"},
+                      TypedGroupCase{"out of range", true, "1500", "999", "Server--999--"},
+                      TypedGroupCase{"empty", true, "", "0", "Server"},
+                      TypedGroupCase{"in range", true, "45", "45", "Server--45--"},
+                      TypedGroupCase{"digits among letters", true, "4x5", "45", "Server--45--"}));
 
 TEST_F(Grouping, PointerAndKeysDriveSortApplyAndUngroup) {
   ASSERT_EQ(open(), kVmrOk);

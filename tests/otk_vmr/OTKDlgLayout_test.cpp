@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <Xm/TextF.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -588,6 +589,50 @@ TEST_F(LayoutDialog, StyleChoiceShowsOnlyThatPanelAndKeepsTheGraphsStyle) {
   EXPECT_EQ(graph()->layoutStyle(), KW_STYLE_HIERARCHICAL);
 }
 
+// Keys typed into a numeric field and Apply: the field then shows what the settings hold.
+TEST_F(LayoutDialog, NumericFieldsShowWhatApplyStores) {
+  struct Field {
+    int style;
+    trellik::NumericField *field;
+    trellik::Button *apply;
+    std::function<int()> stored;
+  };
+  struct Typed {
+    const char *what;
+    bool cleared;      // the field emptied before the keys
+    const char *keys;  // typed at the end of the field
+    int stored;        // -1: the field's highest value
+  };
+  open(KW_STYLE_HIERARCHICAL);
+  graph()->pHGraph()->pHTailor()->staggerEndNodes(1);
+  graph()->pHGraph()->pHTailor()->staggerEndNodesBy(40);
+  graph()->pCGraph()->pCTailor()->edgeDegree(7);
+  dialog_->setHierPanelFields(&L(), graph());
+  dialog_->setCircPanelFields(&L(), graph());
+  const Field fields[] = {
+      {KW_STYLE_CIRCULAR, L().layCircDegreeEntry, L().layCircApply,
+       [this] { return graph()->pCGraph()->pCTailor()->edgeDegree(); }},
+      {KW_STYLE_HIERARCHICAL, L().layHierStaggerEndNodesBy, L().layHierApply,
+       [this] { return graph()->pHGraph()->pHTailor()->staggerEndNodesBy(); }}};
+  const Typed cases[] = {{"in range", true, "12", 12},
+                         {"letters", false, "abc", 12},
+                         {"out of range", true, "1500", -1},
+                         {"empty", true, "", 0}};
+  for (const Field &f : fields) {
+    chooseStyle(f.style);
+    for (const Typed &c : cases) {
+      if (c.cleared) f.field->set_value("");
+      xtest::focus(f.field->control());
+      XmTextFieldSetInsertionPosition(f.field->control(), XmTextFieldGetLastPosition(f.field->control()));
+      xtest::type(c.keys);
+      press(f.apply);
+      int expected = c.stored < 0 ? f.field->maximum() : c.stored;
+      EXPECT_EQ(f.stored(), expected) << f.field->label() << " " << c.what;
+      EXPECT_EQ(f.field->value(), std::to_string(expected)) << f.field->label() << " " << c.what;
+    }
+  }
+}
+
 TEST_F(LayoutDialog, VerticalOrientationRenamesTheChoicesAndKeepsThem) {
   open(KW_STYLE_HIERARCHICAL);
   L().layHierJustification->set_value(2);
@@ -600,6 +645,11 @@ TEST_F(LayoutDialog, VerticalOrientationRenamesTheChoicesAndKeepsThem) {
   xtest::click(L().layHierOrientation->choice_widget(0));
   EXPECT_EQ(L().layHierJustification->choice(0), "Top");
   EXPECT_EQ(L().layHierStretchBuses->choice(0), "Wide");
+  xtest::settle();
+  for (trellik::Choice *choice : {L().layHierJustification, L().layHierStretchBuses}) {
+    EXPECT_TRUE(xtest::has_room(choice->control())) << choice->label();
+    for (int i = 0; i < choice->count(); ++i) EXPECT_TRUE(xtest::has_room(choice->choice_widget(i))) << choice->choice(i);
+  }
   EXPECT_EQ(dialog_->layHierOrientation(&L(), 5), kVmrOk);
   EXPECT_EQ(L().layHierJustification->choice(0), "Top") << "another value changes nothing";
 

@@ -104,12 +104,12 @@ class Netmask : public PopupFixture {
 
 TEST_F(Netmask, ListsEachNetworkOfTheViewWithItsClassMask) {
   ASSERT_EQ(open(), kVmrOk);
-  // hub's 0.0.0.0 is an address to the layout library too.
-  ASSERT_EQ(list().row_count(), 4);
+  // hub's 0.0.0.0 is an element without an address: it gives no network.
+  ASSERT_EQ(list().row_count(), 3);
   EXPECT_EQ(list().text(0).substr(0, 30), "10.0.0.0          255.0.0.0   ");
   EXPECT_EQ(list().text(1).substr(0, 30), "129.146.0.0       255.255.0.0 ");
   EXPECT_EQ(list().text(2).substr(0, 32), "192.168.7.0       255.255.255.0 ");
-  EXPECT_EQ(list().text(3).substr(0, 28), "0.0.0.0           255.0.0.0 ");
+  EXPECT_EQ(row_of("0.0.0.0"), -1);
   EXPECT_EQ(list().text(0).size(), 254u);
   EXPECT_EQ(list().row_style(0), trellik::TextStyle::fixed);
   EXPECT_TRUE(list().selected(0));

@@ -108,6 +108,11 @@ class PrintedView : public ::testing::Test {
     EXPECT_TRUE(rendering.clean) << rendering.messages;
     return rendering;
   }
+  // Prints at a percentage of actual size, the pages following from it.
+  void printAt(int percent) {
+    writer().useScaleFactor(1);
+    writer().scaleFactor(percent);
+  }
   // A world point on the first page, in points from the page's corner.
   int pageX(long x) { return static_cast<int>(std::lround(border() + writer().pTransform()->xToDevice(x))); }
   int pageY(long y) { return static_cast<int>(std::lround(border() + writer().pTransform()->yToDevice(y))); }
@@ -166,8 +171,10 @@ TEST_F(PrintedView, ColourOffPrintsWhiteIconsGreyBoxesAndBlackBuses) {
     EXPECT_NE(line.find(" 1.00000000 1.00000000 1.00000000 1 "), std::string::npos) << line;
   std::vector<std::string> buses = linesEndingWith(ps, " bus.");
   ASSERT_EQ(buses.size(), 1u);
-  EXPECT_NE(buses[0].find(" 0.00000000 0.00000000 0.00000000 1.00000000 1.00000000 1.00000000 0.00000000 "
-                          "0.00000000 0.00000000 2.00 bus."),
+  char lineWidth[32];
+  std::snprintf(lineWidth, sizeof lineWidth, " %.2f bus.", 2.0 * writer().pTransform()->scale());
+  EXPECT_NE(buses[0].find(std::string(" 0.00000000 0.00000000 0.00000000 1.00000000 1.00000000 1.00000000 0.00000000 "
+                                      "0.00000000 0.00000000") + lineWidth),
             std::string::npos)
       << buses[0];
   for (const std::string &line : linesEndingWith(ps, "KWEDGEC"))
@@ -211,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  " 1.00000000 1.00000000 1.00000000 1 "},
                       ColourLine{"blue view icon", " 1 view.IPX_subnet", " 0.00000000 0.00000000 1.00000000 1 "},
                       ColourLine{"green bus fill and line", " bus.",
-                                 " 0.00000000 0.62745098 0.00000000 0.00000000 0.62745098 0.00000000 2.00 bus."},
+                                 " 0.00000000 0.62745098 0.00000000 0.00000000 0.62745098 0.00000000 "},
                       ColourLine{"blue link", "KWEDGEC", " 0.0000 0.5020 1.0000 KWEDGEC"},
                       ColourLine{"magenta box", "KWNODEC", " 0.7843 0.0000 0.7843 0.0000 0.0000 0.0000 0 KWNODEC"},
                       ColourLine{"strip chart stays grey", "KWNODEC", " 0.9500 0.9500 0.9500 0.0000 0.0000 0.0000 0 KWNODEC"}));
@@ -237,10 +244,12 @@ TEST_F(PrintedView, EachIconTypeGetsOneProcedurePerFile) {
   EXPECT_EQ(occurrences(ps, "%\n/VMRNODELBL\n{ % nodename rfont gfont bfont x y ptsize whtspc bckgrnd\n"), 1u);
   EXPECT_EQ(linesEndingWith(ps, " 1 component.IPX_Router").size(), 2u);
 
-  // A 64 x 64 icon without a mask: its rectangle filled, then 256 items, 12 a line.
+  // A 64 x 64 icon without a mask, at the drawing's scale: its rectangle filled, then 256 items, 12 a line.
+  std::string side = std::to_string(std::lround(64 * writer().pTransform()->scale()));
   std::string router = section(ps, "/component.IPX_Router\n", "} bind def\n");
-  EXPECT_NE(router.find("  /xleft exch def\n xleft ybottom xleft ybottom 64 add xleft 64 add ybottom 64 add xleft 64 add "
-                        "ybottom rimg gimg bimg 0.0 0.0 0.0 0 KWNODEC  xleft ybottom translate\n  64 64 scale\n"
+  EXPECT_NE(router.find("  /xleft exch def\n xleft ybottom xleft ybottom " + side + " add xleft " + side + " add ybottom " +
+                        side + " add xleft " + side + " add ybottom rimg gimg bimg 0.0 0.0 0.0 0 KWNODEC  xleft ybottom "
+                        "translate\n  " + side + " " + side + " scale\n"
                         "  0.0 0.0 0.0 setrgbcolor\n  64 64 true [64 0 0 -64 0 64]\n  { <"),
             std::string::npos)
       << router;
@@ -256,6 +265,76 @@ TEST_F(PrintedView, EachIconTypeGetsOneProcedurePerFile) {
 
   // Printing again writes the procedures again.
   EXPECT_EQ(occurrences(print(), "\n/component.IPX_Router\n{"), 1u);
+}
+
+// Where the icon call lines put each icon, and how large its type's procedure draws it, in points.
+struct PrintedIcon {
+  std::string type;
+  long left = 0, bottom = 0, width = 0, height = 0;
+  bool meets(const PrintedIcon &other) const {
+    return left < other.left + other.width && other.left < left + width && bottom < other.bottom + other.height &&
+           other.bottom < bottom + height;
+  }
+};
+
+std::vector<PrintedIcon> printedIcons(const std::string &ps) {
+  std::vector<PrintedIcon> icons;
+  for (const std::string &line : linesEndingWith(ps, "")) {
+    PrintedIcon icon;
+    char type[200];
+    double red, green, blue;
+    int flag;
+    if (std::sscanf(line.c_str(), "%ld %ld %lf %lf %lf %d %199s", &icon.left, &icon.bottom, &red, &green, &blue, &flag,
+                    type) != 7 || std::string(type).find('.') == std::string::npos || std::string(type) == "bus.")
+      continue;
+    icon.type = type;
+    std::string procedure = section(ps, "/" + icon.type + "\n", "} bind def\n");
+    std::size_t scale = procedure.find(" scale\n");
+    if (scale == std::string::npos) continue;
+    std::size_t start = procedure.rfind('\n', scale) + 1;
+    std::sscanf(procedure.c_str() + start, "%ld %ld", &icon.width, &icon.height);
+    icons.push_back(icon);
+  }
+  return icons;
+}
+
+// Icons, bus lines and labels shrink with the drawing: at half size nothing that stood apart meets.
+TEST_F(PrintedView, IconsBusesAndLabelsFollowTheDrawingsScale) {
+  // Paper that holds the view on one page at actual size.
+  writer().paperWidthInch(14.0);
+  writer().paperHeightInch(11.0);
+  for (int percent : {100, 50}) {
+    printAt(percent);
+    std::string ps = print();
+    double scale = writer().pTransform()->scale();
+    ASSERT_NEAR(scale, percent / 100.0, 0.01);
+    std::vector<PrintedIcon> icons = printedIcons(ps);
+    ASSERT_EQ(icons.size(), 4u) << "two routers, the subnet and the PC";
+    for (const PrintedIcon &icon : icons) {
+      EXPECT_EQ(icon.width, std::lround(64 * scale)) << icon.type << " at " << percent << "%";
+      EXPECT_EQ(icon.height, std::lround(64 * scale)) << icon.type << " at " << percent << "%";
+    }
+    KWRect r2 = writer().pTransform()->rectToDevice(*node("r2")->pRect());
+    EXPECT_EQ(linesEndingWith(ps, " 1 component.IPX_Router")[1].rfind(
+                  std::to_string(r2.x() - (r2.width() >> 1)) + " " + std::to_string(r2.y() - (r2.height() >> 1)) + " ", 0),
+              0u)
+        << "r2 stands at its scaled place";
+    for (std::size_t i = 0; i < icons.size(); ++i)
+      for (std::size_t j = i + 1; j < icons.size(); ++j)
+        EXPECT_FALSE(icons[i].meets(icons[j])) << icons[i].type << " and " << icons[j].type << " at " << percent << "%";
+
+    char size[64];
+    std::snprintf(size, sizeof size, " %f %f 1 VMRNODELBL", 10.0 * scale, 4.0 * scale);
+    EXPECT_EQ(linesEndingWith(ps, size).size(), linesEndingWith(ps, " VMRNODELBL").size()) << size;
+    std::snprintf(size, sizeof size, "/KWNODEFONT (Helvetica) cvn findfont %.4f scalefont def", 10.0 * scale);
+    EXPECT_NE(ps.find(size), std::string::npos) << size;
+    std::snprintf(size, sizeof size, " %.2f bus.", 2.0 * scale);
+    EXPECT_EQ(linesEndingWith(ps, size).size(), 1u) << size;
+  }
+  // The half-size page renders cleanly, with r1's icon at its scaled place.
+  ps_render::Rendering rendering = render();
+  ASSERT_EQ(rendering.pages.size(), 1u);
+  EXPECT_GT(rendering.pages[0].inkAround(pageX(node("r1")->x()), pageY(node("r1")->y()), 14), 50);
 }
 
 TEST_F(PrintedView, AViewWithoutBusesHasNoBusProcedure) {
@@ -432,6 +511,7 @@ class MaskedIcon : public PrintedView {
 };
 
 TEST_F(MaskedIcon, AMaskShapesTheColourAndThePixels) {
+  printAt(100);
   writeMask(2, "0x0ff0,0xffff");
   std::string router = section(print(), "/component.IPX_Router\n", "} bind def\n");
   EXPECT_NE(router.find("  /xleft exch def\n  xleft ybottom translate\n  16 2 scale\n"
@@ -445,6 +525,7 @@ TEST_F(MaskedIcon, AMaskShapesTheColourAndThePixels) {
 }
 
 TEST_F(MaskedIcon, AMaskOfAnotherSizeIsIgnored) {
+  printAt(100);
   writeMask(4, "0x0ff0,0xffff,0,0");
   testing::internal::CaptureStderr();
   std::string router = section(print(), "/component.IPX_Router\n", "} bind def\n");

@@ -100,7 +100,7 @@ TEST_F(LayoutPopups, NetmaskOpensPinnedWithTheViewsNetworks) {
   open_netmask();
   ASSERT_TRUE(xtest::wait_for([] { return M().layNetmaskPopup->shown(); }));
   EXPECT_TRUE(M().layNetmaskPopup->pinned());
-  EXPECT_EQ(M().layNetmaskMainList->row_count(), 4);
+  EXPECT_EQ(M().layNetmaskMainList->row_count(), 3) << "three networks; hub's 0.0.0.0 is none";
   EXPECT_FALSE(L().popup1->busy());
 
   // Pressed again on a view without addresses: the notice, and the pop-up goes.

@@ -265,8 +265,16 @@ TEST_F(ControlSet, AboutPopUpHoldsItsPictureAndTexts) {
     EXPECT_EQ(line.message->key_data(INSTANCE), &A());
     EXPECT_EQ(line.message->help_key(), "");
   }
+  EXPECT_EQ(about->width(), 345);
+  EXPECT_EQ(about->height(), 385);
   EXPECT_EQ(A().controls1->right(), about->width());
   EXPECT_EQ(A().controls1->bottom(), about->content_height());
+  for (trellik::Message *message : {A().message6, A().message8, A().versionString, A().message11, A().message10,
+                                    A().message12}) {
+    EXPECT_GE(message->x(), 0) << message->text();
+    EXPECT_LE(message->right(), about->width()) << message->text() << " lies inside the pop-up";
+    EXPECT_LE(message->bottom(), about->content_height()) << message->text() << " lies inside the pop-up";
+  }
   // Texts stand one below the other, the picture on top.
   EXPECT_LT(A().message6->bottom(), A().message8->y());
   EXPECT_LT(A().versionString->bottom(), A().message11->y());

@@ -2,6 +2,7 @@
 // client messages and the main loop.
 #include "xtest_driver.h"
 
+#include <Xm/Label.h>
 #include <Xm/Protocols.h>
 
 #include <functional>
@@ -71,6 +72,61 @@ TEST(Frame, FootersTitleAndSize) {
   xtest::settle();
   EXPECT_EQ(w.frame->x(), 30);
   EXPECT_EQ(w.frame->y(), 40);
+}
+
+// Width of a footer label's text in its own fonts, and the label's extent.
+struct FooterExtent {
+  int text_width = 0;
+  int x = 0;
+  int width = 0;
+  unsigned char alignment = 0;
+};
+
+FooterExtent footer_extent(trellik::Frame &frame, const char *name) {
+  Widget label = XtNameToWidget(frame.widget(), name);
+  FooterExtent extent;
+  if (!label) return extent;
+  XmString text = nullptr;
+  XmRenderTable fonts = nullptr;
+  Position x = 0;
+  Dimension width = 0;
+  XtVaGetValues(label, XmNlabelString, &text, XmNrenderTable, &fonts, XmNx, &x, XmNwidth, &width, XmNalignment,
+                &extent.alignment, nullptr);
+  extent.text_width = XmStringWidth(fonts, text);
+  XmStringFree(text);
+  extent.x = x;
+  extent.width = width;
+  return extent;
+}
+
+TEST(Frame, FootersShowTheirWholeTextOrItsBeginningAsWideAsTheFrame) {
+  REQUIRE_DISPLAY();
+  TestWindow w;
+  xtest::show(*w.frame);
+  const std::string long_text = "Unpositioned elements cannot be displayed; Use Layout... to set coordinates.";
+  for (const std::string &text : {std::string("Ok"), std::string("Read view Campus-North-Building-7 ..."), long_text}) {
+    w.frame->set_left_footer(text);
+    xtest::settle();
+    FooterExtent left = footer_extent(*w.frame, "*leftFooter");
+    ASSERT_GT(left.text_width, 0) << text;
+    EXPECT_GE(left.x, 0);
+    EXPECT_LE(left.x + left.width, w.frame->width()) << text;
+    if (left.text_width + 2 * left.x <= w.frame->width())
+      EXPECT_GE(left.width, left.text_width) << text << " fits and is shown whole";
+    else
+      EXPECT_GE(left.x + left.width, w.frame->width() - 2 * left.x) << text << " takes the frame's width";
+    EXPECT_EQ(left.alignment, XmALIGNMENT_BEGINNING) << "a cut text shows its beginning";
+  }
+  // A wider frame shows the long text whole.
+  w.frame->set_size(800, 200);
+  xtest::settle();
+  FooterExtent left = footer_extent(*w.frame, "*leftFooter");
+  EXPECT_GE(left.width, left.text_width);
+  w.frame->set_right_footer("3 of 9");
+  xtest::settle();
+  FooterExtent right = footer_extent(*w.frame, "*rightFooter");
+  EXPECT_GE(right.width, right.text_width);
+  EXPECT_LE(right.x + right.width, w.frame->width());
 }
 
 TEST(Frame, IconWithMaskAndLabelReachTheWindowManager) {

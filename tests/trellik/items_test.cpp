@@ -102,6 +102,16 @@ TEST_F(Items, ExclusiveChoiceKeepsItsSelectionWhenRelabelled) {
   EXPECT_EQ(g().align->value(), 0);
 }
 
+// Every entry of a relabelled choice gets room for its text.
+TEST_F(Items, RelabelledChoicesGetRoomForTheirLongestText) {
+  for (const char *text : {"Right", "Bottom", "A much longer alignment"}) {
+    g().align->set_choice(2, text);
+    xtest::settle();
+    EXPECT_TRUE(xtest::has_room(g().align->choice_widget(2))) << text;
+    EXPECT_TRUE(xtest::has_room(g().align->control())) << text;
+  }
+}
+
 TEST_F(Items, ChoicesInRowsAndColumns) {
   Position first_x = 0, first_y = 0, third_x = 0, third_y = 0, second_x = 0, second_y = 0;
   trellik::ExclusiveChoice *two_rows = trellik::ExclusiveChoice::create(
@@ -163,6 +173,25 @@ TEST_F(Items, NumericFieldBringsTypedNumbersIntoRange) {
   EXPECT_EQ(g().count->value(), "0");
   g().count->set_value("abc");
   EXPECT_EQ(g().count->number(), 0);
+}
+
+// Keys other than digits never reach a numeric field; reading it shows the number read.
+TEST_F(Items, NumericFieldTakesDigitsOnlyAndShowsWhatItReads) {
+  struct Case {
+    const char *typed;
+    const char *kept;  // what the field holds after the keys
+    int number;
+  };
+  for (const Case &c : {Case{"abc", "", 0}, Case{"4x2", "42", 42}, Case{"-7", "7", 7}, Case{"1500", "1500", 999},
+                        Case{"", "", 0}}) {
+    g().count->set_value("");
+    xtest::focus(g().count->control());
+    xtest::type(c.typed);
+    xtest::settle();
+    EXPECT_EQ(shown_text(*g().count), c.kept) << c.typed;
+    EXPECT_EQ(g().count->number(), c.number) << c.typed;
+    EXPECT_EQ(shown_text(*g().count), std::to_string(c.number)) << c.typed;
+  }
 }
 
 TEST_F(Items, TextFieldNotifiesOnReturnAndTab) {

@@ -36,6 +36,18 @@ void settle() {
   trellik::run_for(kSettle);
 }
 
+bool has_room(Widget widget) {
+  XtWidgetGeometry wanted{};
+  XtQueryGeometry(widget, nullptr, &wanted);
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0, parent_width = 0, parent_height = 0;
+  XtVaGetValues(widget, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+  XtVaGetValues(XtParent(widget), XmNwidth, &parent_width, XmNheight, &parent_height, nullptr);
+  bool wide_enough = !(wanted.request_mode & CWWidth) || width >= wanted.width;
+  bool high_enough = !(wanted.request_mode & CWHeight) || height >= wanted.height;
+  return wide_enough && high_enough && x >= 0 && y >= 0 && x + width <= parent_width && y + height <= parent_height;
+}
+
 void show(trellik::Frame &frame) {
   frame.show();
   wait_for([&frame] {

@@ -39,5 +39,8 @@ void press(KeySym key);
 void type(const std::string &text);
 // Lets the events of the last action be handled.
 void settle();
+// Whether a widget is at least as large as it asks to be and lies inside its parent:
+// a label or choice that shows its whole text.
+bool has_room(Widget widget);
 
 }  // namespace xtest

@@ -174,7 +174,11 @@ int OTKNode::initIPAddress(otkdb_buffer buf) {
   }
   if (!source) return kVmrOk;
   std::string run = ip_address_run(source);
-  if (!run.empty()) pCNode()->pIPAddress()->setIPAddressFromString(run.c_str());
+  if (run.empty()) return kVmrOk;
+  KWIPAddress *address = pCNode()->pIPAddress();
+  address->setIPAddressFromString(run.c_str());
+  // 0.0.0.0 is what the database holds for an element without an address: it is no network.
+  if (address->pIPOctet()->value() == 0) address->clear();
   return kVmrOk;
 }
 

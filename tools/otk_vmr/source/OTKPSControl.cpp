@@ -1,5 +1,6 @@
 #include "OTKPSControl.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <iterator>
@@ -145,6 +146,8 @@ KWRect OTKPSControl::scaledRect(long x, long y, long width, long height) {
   return pTransform()->rectToDevice(KWRect(x, y, width, height));
 }
 
+long OTKPSControl::scaledIconSide(long pixels) { return std::max(pTransform()->lengthToDevice(pixels), 1L); }
+
 int OTKPSControl::printCommentsPS(KWDigraph *graph) {
   KWPSControl::printCommentsPS(graph);
   return kVmrOk;
@@ -226,9 +229,13 @@ int OTKPSControl::printIconPSProc(OTKNode *node, const char *elementTypeName, co
 
   int result = write(formatted(otk_ps::kIconProcName, psName(elementTypeName).c_str()));
   result |= writeFragments(otk_ps::kIconProcHead, std::size(otk_ps::kIconProcHead));
-  if (!maskFile) result |= write(formatted(otk_ps::kIconFill, icon.height, icon.width, icon.height, icon.width));
+  // The icon is drawn at the drawing's scale, one pixel to one world unit, like the node it stands for.
+  long width = scaledIconSide(icon.width), height = scaledIconSide(icon.height);
+  if (!maskFile)
+    result |= write(formatted(otk_ps::kIconFill, static_cast<int>(height), static_cast<int>(width),
+                              static_cast<int>(height), static_cast<int>(width)));
   result |= fastFileOutput(pStream(), otk_ps::kIconTranslate);
-  result |= write(formatted(otk_ps::kIconScale, static_cast<long>(icon.width), static_cast<long>(icon.height)));
+  result |= write(formatted(otk_ps::kIconScale, width, height));
   if (maskFile) {
     result |= writeFragments(otk_ps::kIconMaskBegin, std::size(otk_ps::kIconMaskBegin));
     long maskData = std::ftell(maskFile);
@@ -305,7 +312,7 @@ int OTKPSControl::printIconPS(OTKNode *node) {
 }
 
 int OTKPSControl::writeLabelLine(const char *name, long x, long y) {
-  double size = nodeFontSizeWorld();
+  double size = nodeFontSizeDevice();
   std::string line = formatted(otk_ps::kLabelCall, psStringBody(name).c_str(), 0.0, 0.0, 0.0, x, y, size,
                                size * kLabelWhiteSpacePerFontSize, kLabelBackground);
   return fastFileOutputRaw(pStream(), line.c_str());
@@ -314,7 +321,7 @@ int OTKPSControl::writeLabelLine(const char *name, long x, long y) {
 int OTKPSControl::printNodePSLabel(KWNode *node) {
   if (!node) return kVmrBadArgument;
   KWRect box = scaledRect(node->x(), node->y(), node->width(), node->height());
-  auto y = static_cast<long>(box.y() - (box.height() >> 1) - nodeFontSizeWorld());
+  auto y = static_cast<long>(box.y() - (box.height() >> 1) - nodeFontSizeDevice());
   return writeLabelLine(node->pNameText()->pString(), box.x(), y);
 }
 
@@ -326,8 +333,8 @@ int OTKPSControl::printBusNodePS(OTKNode *node) {
   getPSRGBFromOTKNode(node, &line.red, &line.green, &line.blue);
   RGB fill = line.orIfBlack(kWhite);
   int result = write(formatted(otk_ps::kBusCall, first.x(), first.y(), second.x(), second.y(), first.width(), kBlack.red,
-                         kBlack.green, kBlack.blue, fill.red, fill.green, fill.blue, line.red, line.green, line.blue,
-                                   kBusLineWidth));
+                               kBlack.green, kBlack.blue, fill.red, fill.green, fill.blue, line.red, line.green,
+                               line.blue, kBusLineWidth * pTransform()->scale()));
   if (labeledNodes()) printBusNodePSLabel(node);
   return result;
 }
@@ -345,7 +352,7 @@ int OTKPSControl::printBusNodePSLabel(OTKNode *node) {
   const KWRect &other = firstIsAnchor ? second : first;
   bool below = other.y() >= anchor.y();
   double h = static_cast<double>(anchor.height());
-  double s = nodeFontSizeWorld();
+  double s = nodeFontSizeDevice();
   double half = static_cast<double>(anchor.height() >> 1);
   auto y = static_cast<long>(below ? anchor.y() - half - s - h : anchor.y() - half + s + h);
   return writeLabelLine(node->pNameText()->pString(), anchor.x(), y);

@@ -101,6 +101,8 @@ class OTKPSControl : public KWPSControl {
   int writeLabelLine(const char *name, long x, long y);
   // The node's world rectangle on the page.
   KWRect scaledRect(long x, long y, long width, long height);
+  // An icon's side on the page, at least one point.
+  long scaledIconSide(long pixels);
   // Icons of this type that cannot be read are printed as boxes in this output.
   void dropIconsOfType(OTKNode *node, const char *elementTypeName);
 

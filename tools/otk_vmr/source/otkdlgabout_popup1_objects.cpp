@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control_set_key.h"
+#include "popup_controls.h"
 #include "vmr_messages.h"
 #include "vmr_pictures.h"
 
@@ -43,8 +44,8 @@ void otkdlgabout_popup1_objects::objects_initialize(trellik::Frame *owner) {
   message12 = message12_create(controls1);
   grpAboutBottom = grpAboutBottom_create(controls1);
   grpAbout = grpAbout_create(controls1);
-  controls1->fit();
-  popup1->fit();
+  // The pop-up keeps its own size unless its texts need more.
+  fit_popup(popup1, controls1);
   controls1->stretch_to_edges(true, true);
   popup1->relayout();
 }
