@@ -178,7 +178,7 @@ class CorruptDatabaseTest : public ::testing::TestWithParam<ReadCase> {
     });
     ASSERT_EQ(maker.receive(kPatience), 'M');
     maker.kill_now();
-    ASSERT_TRUE(corrupt_data_pages(database_.dir()));
+    ASSERT_TRUE(corrupt_database(database_.dir(), Damage::Tables));
     ASSERT_TRUE(database_.open());
   }
   TemporaryDatabase database_;

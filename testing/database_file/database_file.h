@@ -25,22 +25,26 @@ inline std::string integrity_of(const std::string &dir) {
   return verdict;
 }
 
-// Moves every committed change into the database file, then overwrites all
-// its pages but the first: the schema stays readable, every table does not.
-// No process may have the database open.
-inline bool corrupt_data_pages(const std::string &dir) {
+// What a corrupt copy has lost: every table, or the file's header too.
+enum class Damage { Tables, Everything };
+
+// Moves every committed change into the database file, then overwrites it
+// with garbage: from the second page on, so the schema stays readable and
+// every table does not, or the whole file. No process may have it open.
+inline bool corrupt_database(const std::string &dir, Damage damage) {
   sqlite3 *db = nullptr;
   bool moved = sqlite3_open(database_file(dir).c_str(), &db) == SQLITE_OK &&
                sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   if (!moved) return false;
   constexpr std::size_t kPage = 4096;
+  std::size_t from = damage == Damage::Tables ? kPage : 0;
   std::fstream file(database_file(dir), std::ios::in | std::ios::out | std::ios::binary);
   file.seekg(0, std::ios::end);
   std::size_t size = static_cast<std::size_t>(file.tellg());
   if (size <= kPage) return false;
-  std::vector<char> garbage(size - kPage, '\xa5');
-  file.seekp(kPage);
+  std::vector<char> garbage(size - from, '\xa5');
+  file.seekp(static_cast<std::streamoff>(from));
   file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
   return static_cast<bool>(file.flush());
 }
