@@ -179,12 +179,13 @@ Connection::Connection(sqlite3 *db, std::string dir) : db_(db), dir_(std::move(d
   sqlite3_commit_hook(db, &Connection::on_commit, this);
 }
 
-// SQLite keeps one record of a file's locks per process: the inherited
-// connection's claims, the parent's, would stand in the way of the child's
-// own connection until it is closed. Closing it as it is would roll back the
-// parent's open batch in the memory the two share, and could checkpoint or
-// remove the parent's log; with a private copy of that memory and no
-// checkpoint, closing touches nothing but the child's own descriptors.
+// SQLite keeps one record of each file's locks per process, and a child
+// inherits its parent's: while the inherited connection is open, the locks
+// it claims for the parent stand in the way of the child's own connection.
+// Closing it as it is would roll back the parent's open batch in the memory
+// the two share, and could checkpoint or remove the parent's log; with a
+// private copy of that memory and no checkpoint, closing touches nothing
+// but the child's own descriptors.
 std::string Connection::close_inherited() {
   std::unique_ptr<Connection> &connection = current_connection();
   if (!connection || connection->owner_ == getpid()) return {};

@@ -100,8 +100,9 @@ class Connection {
   bool prepare();
   static int on_busy(void *self, int attempts);
   static int on_commit(void *self);
-  // Puts aside a connection inherited from the parent process; the
-  // directory it was open on, or empty when there is none.
+  // Closes a connection inherited from the parent process, or keeps it
+  // unused when closing could touch what the parent shares; the directory
+  // it was open on, or empty when there is none.
   static std::string close_inherited();
   bool detach_from_parent();
 
