@@ -2,8 +2,8 @@
 
 #include "otkdb_limits.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -17,6 +17,21 @@ namespace {
 std::unique_ptr<Connection> &current_connection() {
   static std::unique_ptr<Connection> connection;
   return connection;
+}
+
+// How many forks lie between this process and the one that first opened a
+// connection: a connection opened at another count belongs to a parent.
+// Counted by a fork handler, so the check costs no system call.
+unsigned long &forks_passed() {
+  static unsigned long count = 0;
+  return count;
+}
+
+void count_fork_in_child() { ++forks_passed(); }
+
+unsigned long fork_generation() {
+  static const bool counting = pthread_atfork(nullptr, nullptr, &count_fork_in_child) == 0;
+  return counting ? forks_passed() : 0;
 }
 
 // Inherited connections that could not be closed without touching what the
@@ -174,7 +189,8 @@ bool Connection::open_current(const std::string &dir) {
   return true;
 }
 
-Connection::Connection(sqlite3 *db, std::string dir) : db_(db), dir_(std::move(dir)), owner_(getpid()) {
+Connection::Connection(sqlite3 *db, std::string dir)
+    : db_(db), dir_(std::move(dir)), generation_(fork_generation()) {
   sqlite3_busy_handler(db, &Connection::on_busy, this);
   sqlite3_commit_hook(db, &Connection::on_commit, this);
 }
@@ -188,7 +204,7 @@ Connection::Connection(sqlite3 *db, std::string dir) : db_(db), dir_(std::move(d
 // but the child's own descriptors.
 std::string Connection::close_inherited() {
   std::unique_ptr<Connection> &connection = current_connection();
-  if (!connection || connection->owner_ == getpid()) return {};
+  if (!connection || connection->generation_ == fork_generation()) return {};
   std::string dir = connection->dir_;
   if (connection->detach_from_parent()) {
     connection.reset();

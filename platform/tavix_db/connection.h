@@ -6,7 +6,6 @@
 #include "statement.h"
 
 #include <sqlite3.h>
-#include <sys/types.h>
 
 #include <array>
 #include <chrono>
@@ -108,7 +107,7 @@ class Connection {
 
   sqlite3 *db_;
   std::string dir_;
-  pid_t owner_;
+  unsigned long generation_;  // the process's fork count when it was opened
   std::array<Statement, static_cast<int>(Sql::Count)> statements_;
   ElementCache cache_;
   sqlite3_int64 first_change_ = 0;
