@@ -33,12 +33,16 @@ const char *otkutil_get_database_dir(void);
 /* Opens the database in that directory, creating it (with the root view
  * "Home") when missing; calling it again keeps the open database. */
 int otkdb_open(void);
-/* otkdb_lock(wait, bounded): the write lock. With wait 0 it fails at once
+/* A connection belongs to the process that opened it: in a forked child the
+ * first call opens the child's own, on the same directory, with no lock held.
+ * otkdb_lock(wait, bounded): the write lock. With wait 0 it fails at once
  * when another process holds it; otherwise it waits, for a few seconds when
  * bounded is non-zero, else as long as it takes. Inside one process it
  * nests: an inner lock succeeds at once and its unlock ends nothing; what
  * was done under the lock commits at the outermost otkdb_unlock. Adds,
- * updates and deletes made without the lock commit one by one. */
+ * updates and deletes made without the lock commit one by one. Once a
+ * storage failure has undone the lock's work, every write is refused until
+ * the outermost otkdb_unlock, which then fails (OTKDB_ERR_STORAGE). */
 int otkdb_lock(int, int);
 int otkdb_unlock(void);
 int otkdb_read(const char *name, otkdb_buffer buf);
@@ -60,7 +64,9 @@ int otkdb_get_color(otkdb_buffer buf, int *r, int *g, int *b);
 int otkdb_set_color(otkdb_buffer buf, int r, int g, int b);
 /* The elements of a view (null: every element) in order of addition, as
  * they were when the call was made; null when there are none or the name is
- * not a view. The second argument is not used. */
+ * not a view, or the database could not be read: otk_error is then
+ * OTKDB_ERR_NONE, OTKDB_ERR_NOT_FOUND or OTKDB_ERR_STORAGE. The second
+ * argument is not used. */
 void *otkdb_enumerate_elements(const char *view, int);
 const char *otkdb_get_next_element(void *handle);
 void otkdb_free_enumeration_handle(void *handle);

@@ -2,9 +2,14 @@
 
 #include "otkdb_limits.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace otkdb {
 namespace {
@@ -12,6 +17,54 @@ namespace {
 std::unique_ptr<Connection> &current_connection() {
   static std::unique_ptr<Connection> connection;
   return connection;
+}
+
+// How many forks lie between this process and the one that first opened a
+// connection: a connection opened at another count belongs to a parent.
+// Counted by a fork handler, so the check costs no system call.
+unsigned long &forks_passed() {
+  static unsigned long count = 0;
+  return count;
+}
+
+void count_fork_in_child() { ++forks_passed(); }
+
+unsigned long fork_generation() {
+  static const bool counting = pthread_atfork(nullptr, nullptr, &count_fork_in_child) == 0;
+  return counting ? forks_passed() : 0;
+}
+
+// Inherited connections that could not be closed without touching what the
+// parent shares; kept, never used, for the life of the process.
+std::vector<std::unique_ptr<Connection>> &set_aside() {
+  static std::vector<std::unique_ptr<Connection>> kept;
+  return kept;
+}
+
+// The shared wal-index of a WAL database is mapped in pages of this size.
+constexpr std::size_t kWalIndexPageBytes = 32768;
+
+// Replaces this process's mappings of the shared wal-index by private
+// copies. The move over the shared mapping either happens whole or not at
+// all, so a failure leaves the mappings as they were.
+bool privatize_wal_index(sqlite3 *db) {
+  sqlite3_file *file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods || file->pMethods->iVersion < 2)
+    return false;
+  for (int page = 0;; ++page) {
+    volatile void *shared = nullptr;
+    if (file->pMethods->xShmMap(file, page, kWalIndexPageBytes, 0, &shared) != SQLITE_OK) return false;
+    if (!shared) return true;
+    void *at = const_cast<void *>(shared);
+    void *copy = mmap(nullptr, kWalIndexPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED) return false;
+    std::memcpy(copy, at, kWalIndexPageBytes);
+    if (mremap(copy, kWalIndexPageBytes, kWalIndexPageBytes, MREMAP_MAYMOVE | MREMAP_FIXED, at) == MAP_FAILED) {
+      munmap(copy, kWalIndexPageBytes);
+      return false;
+    }
+  }
 }
 
 // One table per thing an element has; `place` keeps the buffer's order.
@@ -105,9 +158,14 @@ bool create_schema(sqlite3 *db) {
 
 }  // namespace
 
-Connection *Connection::current() { return current_connection().get(); }
+Connection *Connection::current() {
+  std::string inherited = close_inherited();
+  if (!inherited.empty()) open_current(inherited);
+  return current_connection().get();
+}
 
 bool Connection::open_current(const std::string &dir) {
+  close_inherited();
   std::unique_ptr<Connection> &connection = current_connection();
   if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0)) return true;
   std::error_code error;
@@ -121,7 +179,6 @@ bool Connection::open_current(const std::string &dir) {
     return false;
   }
   std::unique_ptr<Connection> opened(new Connection(db, dir));
-  sqlite3_busy_handler(db, &Connection::on_busy, opened.get());
   // WAL: readers never wait on the writer, and a killed writer's
   // uncommitted frames are ignored when the database is opened again.
   if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
@@ -130,6 +187,36 @@ bool Connection::open_current(const std::string &dir) {
   if (!create_schema(db) || !opened->prepare()) return false;
   connection = std::move(opened);
   return true;
+}
+
+Connection::Connection(sqlite3 *db, std::string dir)
+    : db_(db), dir_(std::move(dir)), generation_(fork_generation()) {
+  sqlite3_busy_handler(db, &Connection::on_busy, this);
+  sqlite3_commit_hook(db, &Connection::on_commit, this);
+}
+
+// SQLite keeps one record of each file's locks per process, and a child
+// inherits its parent's: while the inherited connection is open, the locks
+// it claims for the parent stand in the way of the child's own connection.
+// Closing it as it is would roll back the parent's open batch in the memory
+// the two share, and could checkpoint or remove the parent's log; with a
+// private copy of that memory and no checkpoint, closing touches nothing
+// but the child's own descriptors.
+std::string Connection::close_inherited() {
+  std::unique_ptr<Connection> &connection = current_connection();
+  if (!connection || connection->generation_ == fork_generation()) return {};
+  std::string dir = connection->dir_;
+  if (connection->detach_from_parent()) {
+    connection.reset();
+  } else {
+    set_aside().push_back(std::move(connection));
+  }
+  return dir;
+}
+
+bool Connection::detach_from_parent() {
+  return sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+         privatize_wal_index(db_);
 }
 
 Connection::~Connection() {
@@ -157,6 +244,10 @@ ElementCache *Connection::revalidated_cache() {
   cache_.revalidate(use.integer(0));
   return &cache_;
 }
+
+// Nothing commits while the lock is held but its outermost unlock: once
+// SQLite has ended the lock's transaction, a write would commit on its own.
+int Connection::on_commit(void *self) { return static_cast<Connection *>(self)->lock_depth_ > 0; }
 
 int Connection::on_busy(void *self, int attempts) {
   auto *connection = static_cast<Connection *>(self);

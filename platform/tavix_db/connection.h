@@ -52,6 +52,8 @@ enum class Sql {
 // How long a statement waits for another process's write lock.
 enum class LockWait { Never, Bounded, Forever };
 
+// A connection belongs to the process that opened it: a forked child that
+// calls the library first puts the inherited one aside and opens its own.
 class Connection {
  public:
   // The open connection, or null before a successful otkdb_open.
@@ -93,12 +95,19 @@ class Connection {
   void set_lock_wait(LockWait wait) { lock_wait_ = wait; }
 
  private:
-  Connection(sqlite3 *db, std::string dir) : db_(db), dir_(std::move(dir)) {}
+  Connection(sqlite3 *db, std::string dir);
   bool prepare();
   static int on_busy(void *self, int attempts);
+  static int on_commit(void *self);
+  // Closes a connection inherited from the parent process, or keeps it
+  // unused when closing could touch what the parent shares; the directory
+  // it was open on, or empty when there is none.
+  static std::string close_inherited();
+  bool detach_from_parent();
 
   sqlite3 *db_;
   std::string dir_;
+  unsigned long generation_;  // the process's fork count when it was opened
   std::array<Statement, static_cast<int>(Sql::Count)> statements_;
   ElementCache cache_;
   sqlite3_int64 first_change_ = 0;

@@ -91,7 +91,7 @@ int otkdb_delete(const char *name) {
   if (!scope.begun())
     return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
   std::optional<sqlite3_int64> id = otkdb::find_element(*connection, name);
-  if (!id) return fail(OTKDB_ERR_NOT_FOUND);
+  if (!id) return 0;
   otkdb::StatementUse use(connection->statement(otkdb::Sql::DeleteElement));
   if (!otkdb::delete_entries(*connection, *id) || !use.bind(*id).run() ||
       !otkdb::record_change(*connection, name, OTKDB_CHANGE_DELETED) || !scope.commit())

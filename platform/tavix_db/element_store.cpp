@@ -80,10 +80,16 @@ std::string text_of(const StatementUse &use, int column) { return std::string(us
 
 }  // namespace
 
+int find_row(StatementUse &use, const char *name) {
+  int step = use.bind(name).step();
+  if (step == SQLITE_ROW) return OTKDB_ERR_NONE;
+  return step == SQLITE_DONE ? OTKDB_ERR_NOT_FOUND : OTKDB_ERR_STORAGE;
+}
+
 std::optional<sqlite3_int64> find_element(Connection &connection, const char *name) {
   StatementUse use(connection.statement(Sql::FindElement));
-  use.bind(name);
-  if (use.step() != SQLITE_ROW) return std::nullopt;
+  int found = find_row(use, name);
+  if (found != OTKDB_ERR_NONE) return fail(found, std::optional<sqlite3_int64>());
   return use.integer(0);
 }
 
@@ -94,10 +100,8 @@ bool load_element(Connection &connection, const char *name, char *buf) {
   sqlite3_int64 id;
   {
     StatementUse use(connection.statement(Sql::FindElement));
-    use.bind(name);
-    int step = use.step();
-    if (step == SQLITE_DONE) return fail(OTKDB_ERR_NOT_FOUND, false);
-    if (step != SQLITE_ROW) return fail(OTKDB_ERR_STORAGE, false);
+    int found = find_row(use, name);
+    if (found != OTKDB_ERR_NONE) return fail(found, false);
     id = use.integer(0);
     std::string type = text_of(use, 1);
     if (!element.reset(name, use.is_null(1) ? nullptr : type.c_str()))
@@ -183,10 +187,8 @@ int replace_element(Connection &connection, const ElementBuffer &element) {
   bool row_current;
   {
     StatementUse use(connection.statement(Sql::FindElement));
-    use.bind(element.name());
-    int step = use.step();
-    if (step == SQLITE_DONE) return OTKDB_ERR_NOT_FOUND;
-    if (step != SQLITE_ROW) return OTKDB_ERR_STORAGE;
+    int found = find_row(use, element.name());
+    if (found != OTKDB_ERR_NONE) return found;
     id = use.integer(0);
     row_current = row_matches(use, element);
   }

@@ -8,7 +8,13 @@
 
 namespace otkdb {
 
-// The row id of the named element, when it is stored.
+// Binds name to a use of FindElement and steps it onto the element's row
+// (id, type, red, green, blue): OTKDB_ERR_NONE, OTKDB_ERR_NOT_FOUND, or
+// OTKDB_ERR_STORAGE when the database could not be read.
+int find_row(StatementUse &use, const char *name);
+
+// The row id of the named element; otherwise otk_error says whether it is
+// not stored or could not be read.
 std::optional<sqlite3_int64> find_element(Connection &connection, const char *name);
 
 // Fills buf with the stored element; false when it is not stored or does

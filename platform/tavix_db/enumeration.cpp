@@ -1,6 +1,7 @@
 // Element enumerations. A handle holds the names as they were when it was
 // made, so the caller may read and write other elements while it walks them.
 #include "connection.h"
+#include "element_store.h"
 #include "failure.h"
 #include "otkdb.h"
 #include "otkdb_limits.h"
@@ -21,12 +22,12 @@ struct Enumeration {
   std::size_t next = 0;
 };
 
+// False with otk_error set when the name is no view or cannot be read.
 bool is_view(Connection &connection, const char *name) {
   StatementUse use(connection.statement(Sql::FindElement));
-  use.bind(name);
-  if (use.step() != SQLITE_ROW) return false;
-  std::string_view type = use.bytes(1);
-  return type.starts_with(otkdb::kViewTypePrefix);
+  int found = otkdb::find_row(use, name);
+  if (found != OTKDB_ERR_NONE) return otkdb::fail(found, false);
+  return use.bytes(1).starts_with(otkdb::kViewTypePrefix) || otkdb::fail(OTKDB_ERR_NOT_FOUND, false);
 }
 
 }  // namespace
@@ -34,19 +35,21 @@ bool is_view(Connection &connection, const char *name) {
 extern "C" {
 
 // view: the view whose elements are wanted, or null for every element. The
-// second argument is not used. Null when there is nothing to walk.
+// second argument is not used. Null when there is nothing to walk, with
+// otk_error OTKDB_ERR_NONE for an empty view.
 void *otkdb_enumerate_elements(const char *view, int) {
   Connection *connection = Connection::current();
   if (!connection) return otkdb::fail<void *>(OTKDB_ERR_NOT_OPEN);
   otkdb::ReadScope scope(*connection);
-  if (view && !is_view(*connection, view)) return otkdb::fail<void *>(OTKDB_ERR_NOT_FOUND);
+  if (view && !is_view(*connection, view)) return nullptr;
   auto enumeration = std::make_unique<Enumeration>();
   StatementUse use(connection->statement(view ? Sql::ViewMembers : Sql::AllElements));
   if (view) use.bind(view);
   int step;
   while ((step = use.step()) == SQLITE_ROW) enumeration->names.emplace_back(use.bytes(0));
   if (step != SQLITE_DONE) return otkdb::fail<void *>(OTKDB_ERR_STORAGE);
-  if (enumeration->names.empty()) return nullptr;
+  // An empty view is no failure: otk_error tells it from one.
+  if (enumeration->names.empty()) return otkdb::fail<void *>(OTKDB_ERR_NONE);
   return enumeration.release();
 }
 

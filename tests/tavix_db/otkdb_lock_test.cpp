@@ -1,7 +1,8 @@
-// The write lock across processes, its nesting inside one, and a writer
-// killed in the middle of a locked batch. Every process opens the database
-// itself, after the fork.
+// The write lock across processes, its nesting inside one, a writer killed
+// in the middle of a locked batch, and a child forked while its parent
+// holds the lock.
 #include "child_process.h"
+#include "database_file.h"
 #include "otkdb.h"
 #include "otkdb_changes.h"
 #include "otkdb_errors.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kQuiet = 300;      // ms in which a waiting process must not get through
+constexpr int kBriefQuiet = 30;  // the same, for a case repeated many times
 constexpr int kPatience = 20000;  // ms in which an answer must come
 
 bool add(const char *name, const char *ip = "127.0.21.1") {
@@ -164,5 +166,68 @@ TEST(LockTest, WriterKilledInALockedBatchLosesOnlyTheBatch) {
   EXPECT_TRUE(otkdb_unlock());
   EXPECT_TRUE(stored("after"));
 }
+
+// A child forked while its parent holds the lock, both writing: the child's
+// connection is its own, so it holds no lock, waits for the parent's, and
+// neither side's batch disturbs the other's. A batch larger than the page
+// cache has written part of itself to the log before the fork.
+struct ForkCase {
+  const char *what;
+  int rounds;
+  int elements_before_fork;
+  friend void PrintTo(const ForkCase &c, std::ostream *out) { *out << c.what; }
+};
+
+class ForkTest : public ::testing::TestWithParam<ForkCase> {
+ protected:
+  TemporaryDatabase database_;
+};
+
+constexpr std::size_t kLargeValue = 6000;  // bytes of a property that makes an element large
+
+std::string element_name(const char *side, int round, int element) {
+  return std::string(side) + std::to_string(round) + "." + std::to_string(element);
+}
+
+bool add_large(const std::string &name) {
+  otkdb_buffer buf;
+  std::string value(kLargeValue, 'v');
+  return otkdb_init_buffer(name.c_str(), "component.IPX_PC", buf) &&
+         otkdb_set_property(buf, "Note", value.c_str()) && otkdb_add(buf);
+}
+
+TEST_P(ForkTest, ChildOfTheLockHolderWaitsForItWithItsOwnConnection) {
+  const ForkCase &c = GetParam();
+  ASSERT_TRUE(database_.open());
+  for (int round = 0; round < c.rounds; ++round) {
+    ASSERT_TRUE(otkdb_lock(1, 0));
+    for (int element = 0; element < c.elements_before_fork; ++element)
+      ASSERT_TRUE(add_large(element_name("parent", round, element)));
+    ChildProcess child([round](int, int out) {
+      bool refused = !otkdb_lock(0, 0) && otk_error == OTKDB_ERR_LOCKED;
+      bool none_held = !otkdb_unlock() && otk_error == OTKDB_ERR_NOT_LOCKED;
+      ChildProcess::answer(out, refused && none_held ? 'R' : 'E');
+      bool batch = otkdb_lock(1, 1) && add(element_name("child", round, 0).c_str()) &&
+                   add(element_name("child", round, 1).c_str());
+      ChildProcess::answer(out, batch && otkdb_unlock() ? 'C' : 'E');
+    });
+    ASSERT_EQ(child.receive(kPatience), 'R') << "round " << round;
+    ASSERT_TRUE(add(element_name("parent", round, c.elements_before_fork).c_str()));
+    EXPECT_EQ(child.receive(round == 0 ? kQuiet : kBriefQuiet), 0) << "round " << round;
+    ASSERT_TRUE(otkdb_unlock());
+    ASSERT_EQ(child.receive(kPatience), 'C') << "round " << round;
+  }
+  for (int round = 0; round < c.rounds; ++round) {
+    for (int element = 0; element <= c.elements_before_fork; ++element)
+      EXPECT_TRUE(stored(element_name("parent", round, element).c_str())) << round << "." << element;
+    EXPECT_TRUE(stored(element_name("child", round, 0).c_str())) << round;
+    EXPECT_TRUE(stored(element_name("child", round, 1).c_str())) << round;
+  }
+  EXPECT_EQ(integrity_of(database_.dir()), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ForkTest,
+                         ::testing::Values(ForkCase{"small batches", 30, 1},
+                                           ForkCase{"batches larger than the page cache", 3, 600}));
 
 }  // namespace

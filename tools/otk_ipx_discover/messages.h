@@ -95,6 +95,7 @@ inline constexpr const char *kAddressConflict =
 inline constexpr const char *kIndexFileFailed =
     "IPX Discover  : Failed to open a temporary file in OTK Database directory\n";
 inline constexpr const char *kDatabaseOpenFailed = "IPX Discover  : Failed to open OTK Database\n";
+inline constexpr const char *kDatabaseReadFailed = "IPX Discover  : Failed to read OTK Database\n";
 inline constexpr const char *kSetColorFailed = "Ipx Discover: otkdb_set_color failed\n";
 
 // Bus line rewrite, on standard error.

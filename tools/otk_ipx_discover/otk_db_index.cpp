@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "global.h"
 #include "otk_db.h"
+#include "otkdb_errors.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ int otkDB::storeAndCreateIndex() {
     return 0;
   }
   EnumerationHandle handle(otkdb_enumerate_elements(nullptr, 0));
+  // No handle is an empty database, unless the database could not be read.
+  if (!handle && otk_error == OTKDB_ERR_STORAGE) {
+    global.put(ipx::text::kDatabaseReadFailed);
+    return 0;
+  }
   if (!handle) return 1;
   while (const char *name = otkdb_get_next_element(handle.get()))
     extractAddresses(std::string(name).c_str(), kIndexInsert);

@@ -10,6 +10,7 @@
 #include "OTKMain.h"
 #include "OTKModelFile.h"
 #include "OTKPSControl.h"
+#include "otkdb_errors.h"
 #include "trellik/frame.h"
 #include "trellik/toolkit.h"
 #include "vmr_messages.h"
@@ -99,6 +100,10 @@ bool OTKDigraph::lockDatabase() {
 template <typename Body>
 int OTKDigraph::forEachElementOfView(int no_record, Body body) {
   Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
+  if (!handle && otk_error == OTKDB_ERR_STORAGE) {
+    std::fprintf(stderr, vmr_message(kMsgReadFailed), otk_error);
+    return kVmrFailed;
+  }
   if (!handle) return kVmrNothingDone;
   otkdb_buffer buf;
   int result = kVmrOk;
