@@ -19,8 +19,6 @@ std::unique_ptr<Connection> &current_connection() {
   return connection;
 }
 
-// How many forks lie between this process and the one that first opened a
-// connection: a connection opened at another count belongs to a parent.
 // Counted by a fork handler, so the check costs no system call.
 unsigned long &forks_passed() {
   static unsigned long count = 0;
@@ -28,11 +26,6 @@ unsigned long &forks_passed() {
 }
 
 void count_fork_in_child() { ++forks_passed(); }
-
-unsigned long fork_generation() {
-  static const bool counting = pthread_atfork(nullptr, nullptr, &count_fork_in_child) == 0;
-  return counting ? forks_passed() : 0;
-}
 
 // Inherited connections that could not be closed without touching what the
 // parent shares; kept, never used, for the life of the process.
@@ -157,6 +150,11 @@ bool create_schema(sqlite3 *db) {
 }
 
 }  // namespace
+
+unsigned long fork_generation() {
+  static const bool counting = pthread_atfork(nullptr, nullptr, &count_fork_in_child) == 0;
+  return counting ? forks_passed() : 0;
+}
 
 Connection *Connection::current() {
   std::string inherited = close_inherited();

@@ -52,6 +52,10 @@ enum class Sql {
 // How long a statement waits for another process's write lock.
 enum class LockWait { Never, Bounded, Forever };
 
+// How many forks lie between this process and the one that first used the
+// library: what was opened at another count belongs to a parent process.
+unsigned long fork_generation();
+
 // A connection belongs to the process that opened it: a forked child that
 // calls the library first puts the inherited one aside and opens its own.
 class Connection {

@@ -1,5 +1,7 @@
 #include "event_sender.h"
 
+#include "connection.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -97,6 +99,7 @@ using Clock = std::chrono::steady_clock;
 struct Stream {
   tavix::ClientHandle client;
   Clock::time_point used;
+  unsigned long generation;  // a stream of a parent process is not ours to write on
 };
 
 std::map<ListenerKey, Stream> &streams() {
@@ -164,6 +167,7 @@ bool bound_and_make_non_blocking(CLIENT *client) {
 // only to refuse a call: a kept stream is used again only while it is
 // fresh and has nothing to read.
 bool still_usable(const Stream &stream) {
+  if (stream.generation != fork_generation()) return false;
   if (Clock::now() - stream.used > std::chrono::seconds(tavix::kEventStreamReuseSeconds)) return false;
   pollfd watch{descriptor_of(stream.client.get()), POLLIN | POLLRDHUP, 0};
   return watch.fd >= 0 && poll(&watch, 1, 0) == 0;
@@ -179,7 +183,7 @@ Stream *stream_to(const Listener &listener) {
   tavix::ClientHandle client =
       tavix::registered_client(kEventHost, listener.program, listener.version, timeout, failure);
   if (!client || !bound_and_make_non_blocking(client.get())) return nullptr;
-  return &(streams()[key] = Stream{std::move(client), Clock::now()});
+  return &(streams()[key] = Stream{std::move(client), Clock::now(), fork_generation()});
 }
 
 Sent send_on_stream(const Listener &listener, tavix_event_message &message) {
