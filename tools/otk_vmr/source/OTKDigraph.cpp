@@ -10,10 +10,10 @@
 #include "OTKMain.h"
 #include "OTKModelFile.h"
 #include "OTKPSControl.h"
+#include "database_write.h"
 #include "trellik/frame.h"
 #include "trellik/toolkit.h"
 #include "vmr_messages.h"
-#include "vmr_notices.h"
 #include "vmr_results.h"
 
 namespace {
@@ -89,13 +89,6 @@ const char *OTKDigraph::currentViewName() const {
   return known ? known->pCurrentOTKViewName()->pString() : "";
 }
 
-bool OTKDigraph::lockDatabase() {
-  if (otkdb_lock(1, 1)) return true;
-  std::fputs(vmr_message(kMsgLockFailed), stderr);
-  show_notice(progressWindow(), kVMRM111E, vmr_message(kNoticeLockFailed), nullptr);
-  return false;
-}
-
 template <typename Body>
 int OTKDigraph::forEachElementOfView(int no_record, Body body) {
   Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
@@ -113,7 +106,7 @@ int OTKDigraph::forEachElementOfView(int no_record, Body body) {
 }
 
 int OTKDigraph::readDB(short locked) {
-  if (locked == 1 && !lockDatabase()) return kVmrFailed;
+  if (locked == 1 && !lock_database(progressWindow())) return kVmrFailed;
   int result = readDBNodes();
   if (result == kVmrOk) result = readDBEdges();
   if (locked == 1) otkdb_unlock();
@@ -150,10 +143,9 @@ int OTKDigraph::readDBEdges() {
 }
 
 int OTKDigraph::writeDB() {
-  if (!lockDatabase()) return kVmrFailed;
+  if (!lock_database(progressWindow())) return kVmrFailed;
   int result = writeDBNodes();
-  otkdb_unlock();
-  return result;
+  return end_database_write(progressWindow(), result < kVmrFailed) ? result : kVmrFailed;
 }
 
 int OTKDigraph::writeDBNodes() {

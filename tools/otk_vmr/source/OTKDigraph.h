@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "OTKConsole.h"
 #include "OTKEdge.h"
@@ -97,6 +98,8 @@ class OTKDigraph : public KWDigraph {
   int processLayArg(const char *option);
   int processLayPostScriptArg(const char *option);
   int execLayout(short mode, const char *view, OTKDigraph **undo);
+  // The views the last execLayout could not lay out or write back, in the order met.
+  const std::vector<std::string> &failedViews() const { return failedViews_; }
   int layoutToDeviceSize(int width, int height);
   int shrinkBusesToPoints();
   int shrinkBusesToRects();
@@ -123,8 +126,6 @@ class OTKDigraph : public KWDigraph {
   // Applies resize to every bus node.
   template <typename Change>
   void forEachBus(Change change);
-  // Takes the lock, or reports that it could not be had.
-  bool lockDatabase();
   // Reads and classifies every element of the current view into a record and
   // hands it to body until a result is not 0; no_record when a record cannot be made.
   template <typename Body>
@@ -137,6 +138,7 @@ class OTKDigraph : public KWDigraph {
   OTKTailor tailor_;
   // Element names of the nodes while a read pass looks them up; empty otherwise.
   std::unordered_map<std::string, OTKNode *> nodeIndex_;
+  std::vector<std::string> failedViews_;
 };
 
 OTKDigraph *OTKDigraphCastDown(KWObject *object);
