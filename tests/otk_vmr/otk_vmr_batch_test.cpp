@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -158,6 +159,58 @@ TEST_F(BatchRun, OutOfRangeIsNoticedOnceAfterAllViews) {
   EXPECT_EQ(result.errors.find(notice, first + 1), std::string::npos);
   auto placed = positions_in(environment_.dump(), "W2");
   EXPECT_GT(std::max(placed["w2b"].view[1], placed["w2b"].view[0]), 10000);
+}
+
+TEST_F(BatchRun, AllViewsEndWithStatusTwoNamingTheViewThatCouldNotBeLaidOut) {
+  ASSERT_TRUE(environment_.load("walk.otk"));
+  ASSERT_TRUE(environment_.load("unknown_type.otk"));
+  std::string before = environment_.dump();
+  program_run::Result result = run({"-hlayout", "*"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'B' failed.\n"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("the layout of view 'C' failed"), std::string::npos) << result.errors;
+  // The views after B are laid out still; B keeps its positions.
+  std::string after = environment_.dump();
+  EXPECT_EQ(positions_in(after, "B")["b1"].view, positions_in(before, "B")["b1"].view);
+  EXPECT_NE(positions_in(after, "C")["c1"].view, positions_in(before, "C")["c1"].view);
+}
+
+TEST_F(BatchRun, AllViewsWhileAnotherProgramHoldsTheLockEndWithStatusTwoNamingEachView) {
+  ASSERT_TRUE(environment_.load("network.otk"));
+  std::string before = environment_.dump();
+  vmr_test::LockHolder holder(environment_.database());
+  ASSERT_TRUE(holder.held());
+  program_run::Result result = run({"-clayout", "*"});
+  EXPECT_EQ(result.status, 2);
+  for (const char *view : {"Home", "Net"})
+    EXPECT_NE(result.errors.find("otk_vmr error: the layout of view '" + std::string(view) + "' failed.\n"),
+              std::string::npos)
+        << result.errors;
+  EXPECT_EQ(environment_.dump(), before);
+}
+
+// A view of a bus with many devices: its write-back needs more room than the disk has left.
+TEST_F(BatchRun, WriteBackOnAFullDiskEndsWithStatusTwoAndChangesNothing) {
+  constexpr int kDevices = 400;
+  constexpr int kRoomBytes = 44 * 1024;
+  std::string fixture = environment_.home() + "/big.otk";
+  {
+    std::ofstream out(fixture);
+    out << "element Big view.IPX_subnet\n  view Home 40 40 0\nelement big-bus bus.IPX_ethernet\n  view Big 100 250 0 550 250\n";
+    for (int i = 0; i < kDevices; ++i)
+      out << "element dev" << i << " component.IPX_Router\n  property _groupId_Layout \"device " << i
+          << "\"\n  view Big 0 0 -1\n  connection big-bus\n";
+  }
+  ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"load", fixture}, environment_.home()).status, 0);
+  std::string before = environment_.dump();
+  program_run::Result result = program_run::run(
+      vmr_test::kFileSizeLimit, {std::to_string(kRoomBytes), vmr_test::kOtkVmr, "-slayout", "Big"}, environment_.home());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.errors.find("otk_vmr error: Ostrak Manager data base write failed with rc = "), std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.errors.find("Ostrak Manager database write failed."), std::string::npos) << "the notice";
+  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'Big' failed.\n"), std::string::npos);
+  EXPECT_EQ(environment_.dump(), before);
 }
 
 TEST_F(BatchRun, RefusedWriteBackEndsWithStatusTwoAndChangesNothing) {
