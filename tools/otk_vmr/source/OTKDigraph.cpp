@@ -109,18 +109,33 @@ int OTKDigraph::readDB(short locked) {
   if (locked == 1 && !lock_database(progressWindow())) return kVmrFailed;
   int result = readDBNodes();
   if (result == kVmrOk) result = readDBEdges();
+  pendingEdges_.clear();
   if (locked == 1) otkdb_unlock();
   return result;
 }
 
+// The one walk over the view: nodes are made at once, and what each element
+// says about edges is kept until every node is there to be joined.
 int OTKDigraph::readDBNodes() {
-  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *, otkdb_buffer buf) {
+  pendingEdges_.clear();
+  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *name,
+                                                     otkdb_buffer buf) {
+    if (record->layElementCategory() == kLayEdge) {
+      const char *one = text_property(buf, "Object1");
+      const char *two = text_property(buf, "Object2");
+      pendingEdges_.push_back({std::move(record), one ? one : "", {two ? two : ""}});
+      return kVmrOk;
+    }
     if (record->layElementCategory() != kLayNode) return kVmrOk;
     auto *added = static_cast<OTKNode *>(addNode());
     if (!added) {
       std::fputs(vmr_message(kMsgNoNodeAdded), stderr);
       return kVmrBadArgument;
     }
+    PendingEdges connections{nullptr, name, {}};
+    NameList list(otkdb_enumerate_connections(buf));
+    for (char **p = list.get(); p && *p; ++p) connections.to.emplace_back(*p);
+    if (!connections.to.empty()) pendingEdges_.push_back(std::move(connections));
     added->initOTKNode(pOTKMain_, this, record.release(), buf);
     return kVmrOk;
   });
@@ -132,14 +147,15 @@ int OTKDigraph::readDBEdges() {
     OTKNode *each = node(i);
     if (each->pOTKCluster()) nodeIndex_.emplace(each->pOTKCluster()->pElementName()->pString(), each);
   }
-  int result = forEachElementOfView(kVmrFailed, [this](std::unique_ptr<OTKCluster> &record, const char *name,
-                                                       otkdb_buffer buf) {
-    if (record->layElementCategory() == kLayEdge && addEdgeFromCluster(record.get(), buf)) record.release();
-    if (record && record->layElementCategory() == kLayNode) addEdgesFromNodeDBBuffer(name, buf);
-    return kVmrOk;
-  });
+  for (PendingEdges &pending : pendingEdges_) {
+    for (const std::string &to : pending.to) {
+      OTKEdge *made = addEdgeFromNames(pending.from.c_str(), to.c_str());
+      if (made && pending.link) made->pOTKCluster(pending.link.release());
+    }
+  }
   nodeIndex_.clear();
-  return result;
+  pendingEdges_.clear();
+  return kVmrOk;
 }
 
 int OTKDigraph::writeDB() {

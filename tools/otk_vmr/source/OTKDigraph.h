@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -139,6 +140,14 @@ class OTKDigraph : public KWDigraph {
   // Element names of the nodes while a read pass looks them up; empty otherwise.
   std::unordered_map<std::string, OTKNode *> nodeIndex_;
   std::vector<std::string> failedViews_;
+  // What the read of the view found about edges, in the order of its elements:
+  // a link (with its record) or a node's connections.
+  struct PendingEdges {
+    std::unique_ptr<OTKCluster> link;
+    std::string from;
+    std::vector<std::string> to;
+  };
+  std::vector<PendingEdges> pendingEdges_;
 };
 
 OTKDigraph *OTKDigraphCastDown(KWObject *object);
