@@ -470,6 +470,24 @@ TEST_F(LayoutDialog, UndoThatCannotWriteBackKeepsItsPositionsForAnotherTry) {
   EXPECT_EQ(positions_in("Net"), before) << "the kept positions are written once the lock can be had";
 }
 
+TEST_F(LayoutDialog, ApplyThatCannotWriteBackKeepsTheUndoPositions) {
+  open(KW_STYLE_HIERARCHICAL);
+  const Positions before = positions_in("Net");
+  {
+    vmr_test::LockHolder holder(environment_.database());
+    ASSERT_TRUE(holder.held());
+    answer("Ok");
+    testing::internal::CaptureStderr();
+    press(L().layHierApply);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("otk_vmr error: data base lock failed.\n"), std::string::npos) << errors;
+    ASSERT_EQ(notices().size(), 1u);
+  }
+  EXPECT_EQ(positions_in("Net"), before);
+  EXPECT_TRUE(undoActive());
+  EXPECT_EQ(dialog_->undoViewName(), "Net");
+}
+
 TEST_F(LayoutDialog, ApplyWithoutConsoleSavesTheSettingsOnly) {
   open(KW_STYLE_SYMMETRIC);
   const Positions before = positions_in("Net");

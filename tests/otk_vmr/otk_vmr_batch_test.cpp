@@ -175,20 +175,6 @@ TEST_F(BatchRun, AllViewsEndWithStatusTwoNamingTheViewThatCouldNotBeLaidOut) {
   EXPECT_NE(positions_in(after, "C")["c1"].view, positions_in(before, "C")["c1"].view);
 }
 
-TEST_F(BatchRun, AllViewsWhileAnotherProgramHoldsTheLockEndWithStatusTwoNamingEachView) {
-  ASSERT_TRUE(environment_.load("network.otk"));
-  std::string before = environment_.dump();
-  vmr_test::LockHolder holder(environment_.database());
-  ASSERT_TRUE(holder.held());
-  program_run::Result result = run({"-clayout", "*"});
-  EXPECT_EQ(result.status, 2);
-  for (const char *view : {"Home", "Net"})
-    EXPECT_NE(result.errors.find("otk_vmr error: the layout of view '" + std::string(view) + "' failed.\n"),
-              std::string::npos)
-        << result.errors;
-  EXPECT_EQ(environment_.dump(), before);
-}
-
 // A view of a bus with many devices: its write-back needs more room than the disk has left.
 TEST_F(BatchRun, WriteBackOnAFullDiskEndsWithStatusTwoAndChangesNothing) {
   constexpr int kDevices = 400;
@@ -213,16 +199,30 @@ TEST_F(BatchRun, WriteBackOnAFullDiskEndsWithStatusTwoAndChangesNothing) {
   EXPECT_EQ(environment_.dump(), before);
 }
 
-TEST_F(BatchRun, RefusedWriteBackEndsWithStatusTwoAndChangesNothing) {
+struct LockCase {
+  std::vector<std::string> args;
+  std::vector<std::string> views;  // each named as failed
+  friend void PrintTo(const LockCase &c, std::ostream *out) { *out << c.args[0] << " " << c.args[1]; }
+};
+
+class RefusedWriteBack : public BatchRun, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(RefusedWriteBack, EndsWithStatusTwoNamingEachViewAndChangesNothing) {
   ASSERT_TRUE(environment_.load("network.otk"));
   std::string before = environment_.dump();
   vmr_test::LockHolder holder(environment_.database());
   ASSERT_TRUE(holder.held());
-  program_run::Result result = run({"-slayout", "Net"});
+  program_run::Result result = run(GetParam().args);
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.errors.find("otk_vmr error: data base lock failed.\n"), std::string::npos);
-  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'Net' failed.\n"), std::string::npos);
+  for (const std::string &view : GetParam().views)
+    EXPECT_NE(result.errors.find("otk_vmr error: the layout of view '" + view + "' failed.\n"), std::string::npos)
+        << result.errors;
   EXPECT_EQ(environment_.dump(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(LockHeldElsewhere, RefusedWriteBack,
+                         ::testing::Values(LockCase{{"-slayout", "Net"}, {"Net"}},
+                                           LockCase{{"-clayout", "*"}, {"Home", "Net"}}));
 
 }  // namespace
