@@ -74,7 +74,7 @@ int main(int argc, char **argv) {
       double run = seconds_since(start);
       // The run's database part alone: one read of the view and one write-back of it.
       start = Clock::now();
-      graph->readDB(0);
+      graph->readDB(kReadInOneGo);
       double read = seconds_since(start);
       start = Clock::now();
       graph->writeDB();

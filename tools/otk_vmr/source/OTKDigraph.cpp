@@ -106,11 +106,15 @@ int OTKDigraph::forEachElementOfView(int no_record, Body body) {
 }
 
 int OTKDigraph::readDB(short locked) {
-  if (locked == 1 && !lock_database(progressWindow())) return kVmrFailed;
+  if (locked == kReadLocked && !lock_database(progressWindow())) return kVmrFailed;
+  // Each call outside the lock is a transaction of its own, which costs far
+  // more than the read itself: a lock that is free at once makes the whole
+  // read one transaction, held only for as long as the read takes.
+  bool held = locked == kReadLocked || (locked == kReadInOneGo && otkdb_lock(0, 0));
   int result = readDBNodes();
   if (result == kVmrOk) result = readDBEdges();
   pendingEdges_.clear();
-  if (locked == 1) otkdb_unlock();
+  if (held) otkdb_unlock();
   return result;
 }
 

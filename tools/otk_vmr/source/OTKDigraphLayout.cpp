@@ -185,7 +185,7 @@ int OTKDigraph::layoutOneView(short mode, OTKDigraph **undo, int &largest_write)
   OTKConsole *known = console();
   const std::string view = known->pCurrentOTKViewName()->pString();
   displayStatus(footer(view.c_str(), kFooterReading).c_str());
-  int result = readDB(0);
+  int result = readDB(kReadInOneGo);
   if (mode == kLayoutCurrentView && result == kVmrNothingDone) displayStatus(vmr_message(kFooterNoElements));
   if (mode == kLayoutAllViews && result == kVmrNothingDone) return kVmrOk;
   std::unique_ptr<OTKDigraph> copy;
