@@ -243,7 +243,7 @@ int OTKDlgLayout::layDlgUndo(otkdlglayout_popup1_objects *objects, OTKDigraph *g
     return kVmrNoResource;
   }
   positions->vCopyConstructor(pOTKPrevLayDigraph_ ? pOTKPrevLayDigraph_ : graph);
-  int result = positions->readDB(0);
+  int result = positions->readDB(kReadUnlocked);
   // Positions that could not be written back stay for another try.
   if (pOTKPrevDBDigraph_->writeDB() >= kVmrFailed) {
     std::fprintf(stderr, vmr_message(kMsgUndoWriteFailed), undoViewName_.c_str());
