@@ -1,5 +1,6 @@
 // Batch layout of a generated view, from database read to write-back, in
-// each style, beside the layout library's own time for the same graph.
+// each style, beside the layout library's own time for the same graph and
+// the time of the run's database read and write-back alone.
 // Prints one line per run; usage: layout_bench [ELEMENTS...] (default 1000 5000).
 #include <chrono>
 #include <cstdio>
@@ -52,7 +53,8 @@ const char *style_name(int style) {
 int main(int argc, char **argv) {
   std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
   if (sizes.empty()) return 2;
-  std::printf("%-12s %8s %10s %10s %7s\n", "style", "elements", "run s", "library s", "ratio");
+  std::printf("%-12s %8s %10s %10s %7s %8s %8s\n", "style", "elements", "run s", "library s", "ratio", "read s",
+              "write s");
   for (int elements : sizes) {
     vmr_bench::BenchDatabase database(elements);
     if (!database.ready()) {
@@ -70,10 +72,16 @@ int main(int argc, char **argv) {
       Clock::time_point start = Clock::now();
       int result = graph->execLayout(kLayoutNamedView, kView, nullptr);
       double run = seconds_since(start);
-      graph->readDB(0);
+      // The run's database part alone: one read of the view and one write-back of it.
+      start = Clock::now();
+      graph->readDB(kReadInOneGo);
+      double read = seconds_since(start);
+      start = Clock::now();
+      graph->writeDB();
+      double written = seconds_since(start);
       double alone = library_alone(*graph, style);
-      std::printf("%-12s %8d %10.3f %10.3f %7.2f%s\n", style_name(style), elements, run, alone, run / alone,
-                  result == kVmrOk ? "" : "  (layout failed)");
+      std::printf("%-12s %8d %10.3f %10.3f %7.2f %8.3f %8.3f%s\n", style_name(style), elements, run, alone, run / alone,
+                  read, written, result == kVmrOk ? "" : "  (layout failed)");
     }
   }
   return 0;

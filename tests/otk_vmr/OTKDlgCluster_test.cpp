@@ -4,8 +4,12 @@
 #include "popup_fixture.h"
 
 #include <Xm/TextF.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "OTKDlgCluster.h"
 #include "vmr_messages.h"
@@ -211,6 +215,75 @@ TEST_F(Grouping, WritesOnlyTheGroupFieldAndKeepsPositionsMovedSinceTheList) {
   EXPECT_EQ(stored_position("rtr-a", "Campus"), (std::vector<int>{777, 888, 0, 0, 0}));
   EXPECT_EQ(stored_text("rtr-a", "IP_Address"), "10.0.0.2");
 }
+
+// While it lives, this process writes as on a disk with no room left beyond
+// a few kilobytes of any file: writes past that fail instead of ending it.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved_;
+    full.rlim_cur = kRoomBytes;
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  static constexpr rlim_t kRoomBytes = 2048;
+  rlimit saved_{};
+  sighandler_t previous_;
+};
+
+struct RefusedWriteCase {
+  const char *name;
+  // Makes the fault, which lasts as long as what it gives back.
+  std::function<std::shared_ptr<void>(const vmr_test::TestEnvironment &)> fault;
+  const char *error;
+  const char *notice;
+  friend void PrintTo(const RefusedWriteCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class RefusedGroupWrite : public Grouping, public ::testing::WithParamInterface<RefusedWriteCase> {};
+
+TEST_P(RefusedGroupWrite, IsReportedAndLeavesTheStoredGroups) {
+  ASSERT_EQ(open(), kVmrOk);
+  select_rows({"rtr-a", "srv2"});
+  set_.layClusterNodeGroupField->set_number(45);
+  testing::internal::CaptureStderr();
+  int result;
+  {
+    auto fault = GetParam().fault(environment_);
+    result = dialog_->layClusterApply(&set_);
+  }
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, kVmrFailed);
+  EXPECT_NE(errors.find(GetParam().error), std::string::npos) << errors;
+  EXPECT_NE(recorded_notices().find(GetParam().notice), std::string::npos) << recorded_notices();
+  EXPECT_EQ(stored_text("rtr-a", "_groupId_Layout"), "Router A--3--");
+  EXPECT_EQ(stored_text("srv2", "_groupId_Layout"), "Server--12--");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedGroupWrite,
+    ::testing::Values(
+        RefusedWriteCase{"LockHeldByAnotherProgram",
+                         [](const vmr_test::TestEnvironment &environment) -> std::shared_ptr<void> {
+                           auto holder = std::make_shared<vmr_test::LockHolder>(environment.database());
+                           EXPECT_TRUE(holder->held());
+                           return holder;
+                         },
+                         "otk_vmr error: data base lock failed.\n", "Ostrak Manager database lock failed."},
+        RefusedWriteCase{"FullDisk",
+                         [](const vmr_test::TestEnvironment &) -> std::shared_ptr<void> {
+                           return std::make_shared<FullDisk>();
+                         },
+                         "otk_vmr error: Ostrak Manager data base write failed with rc = ",
+                         "Ostrak Manager database write failed."}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Grouping, UngroupAllChangesOnlyTheListedRows) {
   ASSERT_EQ(open(3 + 1), kVmrOk);

@@ -124,6 +124,16 @@ class LayoutDialog : public ::testing::Test {
     xtest::click(button->control());
     xtest::wait_for([] { return !L().popup1->busy(); });
   }
+  // Presses the button while another program holds the database lock, the
+  // notice answered; what was written on standard error.
+  std::string pressWhileLockedElsewhere(trellik::Button *button) {
+    vmr_test::LockHolder holder(environment_.database());
+    EXPECT_TRUE(holder.held());
+    answer("Ok");
+    testing::internal::CaptureStderr();
+    press(button);
+    return testing::internal::GetCapturedStderr();
+  }
   // The frame is as high as the top panel and the style panel fitted to its items, plus 2.
   static bool framedBy(trellik::Panel *panel) {
     int stretched = panel->height();
@@ -452,12 +462,7 @@ TEST_F(LayoutDialog, UndoThatCannotWriteBackKeepsItsPositionsForAnotherTry) {
   press(L().layHierApply);
   const Positions applied = positions_in("Net");
   {
-    vmr_test::LockHolder holder(environment_.database());
-    ASSERT_TRUE(holder.held());
-    answer("Ok");
-    testing::internal::CaptureStderr();
-    press(L().layHierUndo);
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = pressWhileLockedElsewhere(L().layHierUndo);
     EXPECT_NE(errors.find("otk_vmr error: data base lock failed.\n"), std::string::npos);
     EXPECT_NE(errors.find("otk_vmr error: the positions before the layout of view 'Net' could not be written back"),
               std::string::npos)
@@ -469,6 +474,17 @@ TEST_F(LayoutDialog, UndoThatCannotWriteBackKeepsItsPositionsForAnotherTry) {
   EXPECT_TRUE(undoActive());
   press(L().layHierUndo);
   EXPECT_EQ(positions_in("Net"), before) << "the kept positions are written once the lock can be had";
+}
+
+TEST_F(LayoutDialog, ApplyThatCannotWriteBackKeepsTheUndoPositions) {
+  open(KW_STYLE_HIERARCHICAL);
+  const Positions before = positions_in("Net");
+  std::string errors = pressWhileLockedElsewhere(L().layHierApply);
+  EXPECT_NE(errors.find("otk_vmr error: data base lock failed.\n"), std::string::npos) << errors;
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_EQ(positions_in("Net"), before);
+  EXPECT_TRUE(undoActive());
+  EXPECT_EQ(dialog_->undoViewName(), "Net");
 }
 
 TEST_F(LayoutDialog, ApplyWithoutConsoleSavesTheSettingsOnly) {

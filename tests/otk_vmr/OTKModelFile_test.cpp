@@ -85,6 +85,22 @@ TEST_F(SettingsFile, EveryFieldRoundTrips) {
   EXPECT_EQ(forced->layoutStyle(), KW_STYLE_SYMMETRIC);
 }
 
+// A batch option names its style: the options after the view change that
+// style's settings, not those of the style the file was saved in.
+TEST_F(SettingsFile, OptionsReachTheStyleOfTheCallWhateverStyleWasSaved) {
+  auto saved = graph();
+  saved->layoutStyle(KW_STYLE_CIRCULAR);
+  ASSERT_EQ(saved->writeModelFile(layout_file().c_str()), KW_OK);
+  char undirected_off[] = "-Gd", occlude_off[] = "-En";
+  char *argv[] = {undirected_off, occlude_off};
+  auto batch = std::unique_ptr<OTKDigraph>(main_.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 1, 2, argv));
+  EXPECT_EQ(batch->layoutStyle(), KW_STYLE_HIERARCHICAL);
+  EXPECT_EQ(batch->pHGraph()->pHTailor()->undirected(), 0);
+  EXPECT_EQ(batch->pHGraph()->pHTailor()->occlude(), 0);
+  EXPECT_EQ(batch->pCGraph()->pCTailor()->occlude(), saved->pCGraph()->pCTailor()->occlude());
+  EXPECT_EQ(batch->pCGraph()->pCTailor()->undirected(), saved->pCGraph()->pCTailor()->undirected());
+}
+
 TEST_F(SettingsFile, SectionFollowsTheLibrarysContentInOrder) {
   auto saved = graph();
   ASSERT_EQ(saved->writeModelFile(layout_file().c_str()), KW_OK);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -160,16 +161,68 @@ TEST_F(BatchRun, OutOfRangeIsNoticedOnceAfterAllViews) {
   EXPECT_GT(std::max(placed["w2b"].view[1], placed["w2b"].view[0]), 10000);
 }
 
-TEST_F(BatchRun, RefusedWriteBackEndsWithStatusTwoAndChangesNothing) {
+TEST_F(BatchRun, AllViewsEndWithStatusTwoNamingTheViewThatCouldNotBeLaidOut) {
+  ASSERT_TRUE(environment_.load("walk.otk"));
+  ASSERT_TRUE(environment_.load("unknown_type.otk"));
+  std::string before = environment_.dump();
+  program_run::Result result = run({"-hlayout", "*"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'B' failed.\n"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("the layout of view 'C' failed"), std::string::npos) << result.errors;
+  // The views after B are laid out still; B keeps its positions.
+  std::string after = environment_.dump();
+  EXPECT_EQ(positions_in(after, "B")["b1"].view, positions_in(before, "B")["b1"].view);
+  EXPECT_NE(positions_in(after, "C")["c1"].view, positions_in(before, "C")["c1"].view);
+}
+
+// A view of a bus with many devices: its write-back needs more room than the disk has left.
+TEST_F(BatchRun, WriteBackOnAFullDiskEndsWithStatusTwoAndChangesNothing) {
+  constexpr int kDevices = 400;
+  constexpr int kRoomBytes = 44 * 1024;
+  std::string fixture = environment_.home() + "/big.otk";
+  {
+    std::ofstream out(fixture);
+    out << "element Big view.IPX_subnet\n  view Home 40 40 0\nelement big-bus bus.IPX_ethernet\n  view Big 100 250 0 550 250\n";
+    for (int i = 0; i < kDevices; ++i)
+      out << "element dev" << i << " component.IPX_Router\n  property _groupId_Layout \"device " << i
+          << "\"\n  view Big 0 0 -1\n  connection big-bus\n";
+  }
+  ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"load", fixture}, environment_.home()).status, 0);
+  std::string before = environment_.dump();
+  program_run::Result result = program_run::run(
+      vmr_test::kFileSizeLimit, {std::to_string(kRoomBytes), vmr_test::kOtkVmr, "-slayout", "Big"}, environment_.home());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.errors.find("otk_vmr error: Ostrak Manager data base write failed with rc = "), std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.errors.find("Ostrak Manager database write failed."), std::string::npos) << "the notice";
+  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'Big' failed.\n"), std::string::npos);
+  EXPECT_EQ(environment_.dump(), before);
+}
+
+struct LockCase {
+  std::vector<std::string> args;
+  std::vector<std::string> views;  // each named as failed
+  friend void PrintTo(const LockCase &c, std::ostream *out) { *out << c.args[0] << " " << c.args[1]; }
+};
+
+class RefusedWriteBack : public BatchRun, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(RefusedWriteBack, EndsWithStatusTwoNamingEachViewAndChangesNothing) {
   ASSERT_TRUE(environment_.load("network.otk"));
   std::string before = environment_.dump();
   vmr_test::LockHolder holder(environment_.database());
   ASSERT_TRUE(holder.held());
-  program_run::Result result = run({"-slayout", "Net"});
+  program_run::Result result = run(GetParam().args);
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.errors.find("otk_vmr error: data base lock failed.\n"), std::string::npos);
-  EXPECT_NE(result.errors.find("otk_vmr error: the layout of view 'Net' failed.\n"), std::string::npos);
+  for (const std::string &view : GetParam().views)
+    EXPECT_NE(result.errors.find("otk_vmr error: the layout of view '" + view + "' failed.\n"), std::string::npos)
+        << result.errors;
   EXPECT_EQ(environment_.dump(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(LockHeldElsewhere, RefusedWriteBack,
+                         ::testing::Values(LockCase{{"-slayout", "Net"}, {"Net"}},
+                                           LockCase{{"-clayout", "*"}, {"Home", "Net"}}));
 
 }  // namespace

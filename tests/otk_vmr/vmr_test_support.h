@@ -17,6 +17,7 @@ namespace vmr_test {
 inline const std::string kOtkdbTool = std::string(OTK_BINARY_DIR) + "/testing/otkdb_tool/otkdb_tool";
 inline const std::string kOtkVmr = std::string(OTK_BINARY_DIR) + "/tools/otk_vmr/source/otk_vmr";
 inline const std::string kViews = std::string(OTK_SOURCE_DIR) + "/testing/vmr_views/";
+inline const std::string kFileSizeLimit = std::string(OTK_BINARY_DIR) + "/testing/file_size_limit/file_size_limit";
 
 // A folder of its own, removed with what it holds.
 class TemporaryFolder {

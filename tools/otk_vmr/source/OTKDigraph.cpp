@@ -10,11 +10,11 @@
 #include "OTKMain.h"
 #include "OTKModelFile.h"
 #include "OTKPSControl.h"
+#include "database_write.h"
 #include "otkdb_errors.h"
 #include "trellik/frame.h"
 #include "trellik/toolkit.h"
 #include "vmr_messages.h"
-#include "vmr_notices.h"
 #include "vmr_results.h"
 
 namespace {
@@ -90,13 +90,6 @@ const char *OTKDigraph::currentViewName() const {
   return known ? known->pCurrentOTKViewName()->pString() : "";
 }
 
-bool OTKDigraph::lockDatabase() {
-  if (otkdb_lock(1, 1)) return true;
-  std::fputs(vmr_message(kMsgLockFailed), stderr);
-  show_notice(progressWindow(), kVMRM111E, vmr_message(kNoticeLockFailed), nullptr);
-  return false;
-}
-
 template <typename Body>
 int OTKDigraph::forEachElementOfView(int no_record, Body body) {
   Enumeration handle(otkdb_enumerate_elements(currentViewName(), 0));
@@ -118,21 +111,40 @@ int OTKDigraph::forEachElementOfView(int no_record, Body body) {
 }
 
 int OTKDigraph::readDB(short locked) {
-  if (locked == 1 && !lockDatabase()) return kVmrFailed;
+  if (locked == kReadLocked && !lock_database(progressWindow())) return kVmrFailed;
+  // Each call outside the lock is a transaction of its own, which costs far
+  // more than the read itself: a lock that is free at once makes the whole
+  // read one transaction, held only for as long as the read takes.
+  bool held = locked == kReadLocked || (locked == kReadInOneGo && otkdb_lock(0, 0));
   int result = readDBNodes();
   if (result == kVmrOk) result = readDBEdges();
-  if (locked == 1) otkdb_unlock();
+  pendingEdges_.clear();
+  if (held) otkdb_unlock();
   return result;
 }
 
+// The one walk over the view: nodes are made at once, and what each element
+// says about edges is kept until every node is there to be joined.
 int OTKDigraph::readDBNodes() {
-  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *, otkdb_buffer buf) {
+  pendingEdges_.clear();
+  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *name,
+                                                     otkdb_buffer buf) {
+    if (record->layElementCategory() == kLayEdge) {
+      const char *one = text_property(buf, "Object1");
+      const char *two = text_property(buf, "Object2");
+      pendingEdges_.push_back({std::move(record), one ? one : "", {two ? two : ""}});
+      return kVmrOk;
+    }
     if (record->layElementCategory() != kLayNode) return kVmrOk;
     auto *added = static_cast<OTKNode *>(addNode());
     if (!added) {
       std::fputs(vmr_message(kMsgNoNodeAdded), stderr);
       return kVmrBadArgument;
     }
+    PendingEdges connections{nullptr, name, {}};
+    NameList list(otkdb_enumerate_connections(buf));
+    for (char **p = list.get(); p && *p; ++p) connections.to.emplace_back(*p);
+    if (!connections.to.empty()) pendingEdges_.push_back(std::move(connections));
     added->initOTKNode(pOTKMain_, this, record.release(), buf);
     return kVmrOk;
   });
@@ -144,21 +156,21 @@ int OTKDigraph::readDBEdges() {
     OTKNode *each = node(i);
     if (each->pOTKCluster()) nodeIndex_.emplace(each->pOTKCluster()->pElementName()->pString(), each);
   }
-  int result = forEachElementOfView(kVmrFailed, [this](std::unique_ptr<OTKCluster> &record, const char *name,
-                                                       otkdb_buffer buf) {
-    if (record->layElementCategory() == kLayEdge && addEdgeFromCluster(record.get(), buf)) record.release();
-    if (record && record->layElementCategory() == kLayNode) addEdgesFromNodeDBBuffer(name, buf);
-    return kVmrOk;
-  });
+  for (PendingEdges &pending : pendingEdges_) {
+    for (const std::string &to : pending.to) {
+      OTKEdge *made = addEdgeFromNames(pending.from.c_str(), to.c_str());
+      if (made && pending.link) made->pOTKCluster(pending.link.release());
+    }
+  }
   nodeIndex_.clear();
-  return result;
+  pendingEdges_.clear();
+  return kVmrOk;
 }
 
 int OTKDigraph::writeDB() {
-  if (!lockDatabase()) return kVmrFailed;
+  if (!lock_database(progressWindow())) return kVmrFailed;
   int result = writeDBNodes();
-  otkdb_unlock();
-  return result;
+  return end_database_write(progressWindow(), result < kVmrFailed) ? result : kVmrFailed;
 }
 
 int OTKDigraph::writeDBNodes() {

@@ -4,8 +4,10 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "OTKConsole.h"
 #include "OTKEdge.h"
@@ -21,6 +23,12 @@ constexpr int kDialogNone = 0;
 constexpr int kDialogLayout = 1;
 constexpr int kDialogOverview = 2;
 constexpr int kDialogPrint = 3;
+
+// How readDB reads: without the lock, under it, or in one transaction when
+// the lock is free at once (else without it).
+constexpr short kReadUnlocked = 0;
+constexpr short kReadLocked = 1;
+constexpr short kReadInOneGo = 2;
 
 // execLayout modes.
 constexpr short kLayoutCurrentView = 0;
@@ -97,6 +105,8 @@ class OTKDigraph : public KWDigraph {
   int processLayArg(const char *option);
   int processLayPostScriptArg(const char *option);
   int execLayout(short mode, const char *view, OTKDigraph **undo);
+  // The views the last execLayout could not lay out or write back, in the order met.
+  const std::vector<std::string> &failedViews() const { return failedViews_; }
   int layoutToDeviceSize(int width, int height);
   int shrinkBusesToPoints();
   int shrinkBusesToRects();
@@ -123,8 +133,6 @@ class OTKDigraph : public KWDigraph {
   // Applies resize to every bus node.
   template <typename Change>
   void forEachBus(Change change);
-  // Takes the lock, or reports that it could not be had.
-  bool lockDatabase();
   // Reads and classifies every element of the current view into a record and
   // hands it to body until a result is not 0; no_record when a record cannot be made.
   template <typename Body>
@@ -137,6 +145,15 @@ class OTKDigraph : public KWDigraph {
   OTKTailor tailor_;
   // Element names of the nodes while a read pass looks them up; empty otherwise.
   std::unordered_map<std::string, OTKNode *> nodeIndex_;
+  std::vector<std::string> failedViews_;
+  // What the read of the view found about edges, in the order of its elements:
+  // a link (with its record) or a node's connections.
+  struct PendingEdges {
+    std::unique_ptr<OTKCluster> link;
+    std::string from;
+    std::vector<std::string> to;
+  };
+  std::vector<PendingEdges> pendingEdges_;
 };
 
 OTKDigraph *OTKDigraphCastDown(KWObject *object);

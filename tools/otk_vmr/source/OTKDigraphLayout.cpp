@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "OTKDigraph.h"
@@ -155,9 +156,11 @@ int OTKDigraph::execLayout(short mode, const char *view, OTKDigraph **undo) {
 
   int result = kVmrOk;
   int largest_write = kVmrOk;
+  failedViews_.clear();
   for (;;) {
     if (mode == kLayoutAllViews) view_name->pString(static_cast<KWText *>(waiting.first())->pString());
     result = layoutOneView(mode, undo, largest_write);
+    if (result >= kVmrFailed) failedViews_.emplace_back(view_name->pString());
     if (mode == kLayoutAllViews) {
       queueNamesOfView(waiting, done);
       KWObject *visited = waiting.first();
@@ -182,20 +185,22 @@ int OTKDigraph::layoutOneView(short mode, OTKDigraph **undo, int &largest_write)
   OTKConsole *known = console();
   const std::string view = known->pCurrentOTKViewName()->pString();
   displayStatus(footer(view.c_str(), kFooterReading).c_str());
-  int result = readDB(0);
+  int result = readDB(kReadInOneGo);
   if (mode == kLayoutCurrentView && result == kVmrNothingDone) displayStatus(vmr_message(kFooterNoElements));
   if (mode == kLayoutAllViews && result == kVmrNothingDone) return kVmrOk;
+  std::unique_ptr<OTKDigraph> copy;
   if (result == kVmrOk && mode == kLayoutCurrentView && undo) {
-    auto *copy = new (std::nothrow) OTKDigraph;
+    copy.reset(new (std::nothrow) OTKDigraph);
     if (!copy) return kVmrNoResource;
     copy->vCopyConstructor(this);
-    *undo = copy;
   }
   if (result != kVmrOk) return result;
   const OTKXWindow *window = known->pOTKClientWindow() ? known->pOTKClientWindow() : known->pOTKFrameWindow();
   displayStatus(footer(view.c_str(), kFooterLayingOut).c_str());
   result = layoutToDeviceSize(window ? window->width() : 0, window ? window->height() : 0);
+  // A layout that failed wrote nothing: there is nothing to undo.
   if (result != kVmrOk) return result;
+  if (copy) *undo = copy.release();
   displayStatus(footer(view.c_str(), kFooterWriting).c_str());
   int written = writeDB();
   if (written > kVmrNothingDone) result = written;

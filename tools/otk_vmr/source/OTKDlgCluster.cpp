@@ -8,6 +8,7 @@
 #include "OTKDigraph.h"
 #include "OTKMain.h"
 #include "OTKQSDList.h"
+#include "database_write.h"
 #include "vmr_messages.h"
 #include "vmr_results.h"
 
@@ -196,7 +197,8 @@ int OTKDlgCluster::layClusterListSelect(int row) {
 int OTKDlgCluster::layClusterListDeselect(int row) {
   if (row == kNoRow || !list()) return kVmrOk;
   // In a one-row list the deselected row still takes the number typed for it.
-  if (list()->row_count() <= 1 && stillOnLoadedView()) layClusterApplyRow(pDlgClusterObjects_, 0, row);
+  if (list()->row_count() <= 1 && stillOnLoadedView())
+    writeGroups([&] { return layClusterApplyRow(pDlgClusterObjects_, 0, row); });
   return layClusterListSelect(kFirstSelectedRow);
 }
 
@@ -219,9 +221,12 @@ int OTKDlgCluster::showClusterListBox(otkdlgcluster_layClusterPopup1_objects *se
 int OTKDlgCluster::layClusterApply(otkdlgcluster_layClusterPopup1_objects *set) {
   if (!set || !stillOnLoadedView()) return kVmrFailed;
   trellik::ScrollList *rows = set->layClusterMainList;
-  int result = kVmrOk;
-  for (int row = rows->first_selected(); row != kNoRow; row = rows->next_selected(row))
-    result = std::max(result, layClusterApplyRow(set, 1, row));
+  int result = writeGroups([&] {
+    int applied = kVmrOk;
+    for (int row = rows->first_selected(); row != kNoRow; row = rows->next_selected(row))
+      applied = std::max(applied, layClusterApplyRow(set, 1, row));
+    return applied;
+  });
   if (result == kVmrOk) displayStatus(kFooterBlank);
   return result;
 }
@@ -236,18 +241,23 @@ int OTKDlgCluster::layClusterApplyRow(otkdlgcluster_layClusterPopup1_objects *se
   }
   node->pCNode()->groupID(set->layClusterNodeGroupField->number());
   loadListboxRow(node, kRowReplace, select, row);
-  writeGroupOfNode(node);
-  return kVmrOk;
+  return writeGroupOfNode(node);
 }
 
 int OTKDlgCluster::writeGroupOfNode(OTKNode *node) {
-  // Read and update under the lock, so that no other writer's change in between is lost.
-  if (!otkdb_lock(1, 1)) return kVmrFailed;
   otkdb_buffer buf;
   bool written = otkdb_read(node->pOTKCluster()->pElementName()->pString(), buf) &&
                  node->writeOTKGroupID(main_, buf) == kVmrOk && otkdb_update(buf);
-  otkdb_unlock();
   return written ? kVmrOk : kVmrFailed;
+}
+
+// Each element is read and updated under the lock, so that no other writer's change in between is lost.
+template <typename Body>
+int OTKDlgCluster::writeGroups(Body body) {
+  auto owner = reinterpret_cast<unsigned long>(progressWindow_);
+  if (!lock_database(owner)) return kVmrFailed;
+  int result = body();
+  return end_database_write(owner, result < kVmrFailed) ? result : kVmrFailed;
 }
 
 bool OTKDlgCluster::stillOnLoadedView() {
@@ -277,18 +287,22 @@ int OTKDlgCluster::layClusterListResetGroup() {
   if (!set || !stillOnLoadedView()) return kVmrFailed;
   layButtonPress();
   hideClusterListBox(set);
-  for (int row = list()->row_count() - 1; row >= 0; --row) {
-    OTKNode *node = nodeOfRow(row);
-    node->pCNode()->groupID(0);
-    if (!node->groupIdValid()) continue;
-    loadListboxRow(node, kRowReplace, 0, row);
-    writeGroupOfNode(node);
-  }
+  int result = writeGroups([&] {
+    int written = kVmrOk;
+    for (int row = list()->row_count() - 1; row >= 0; --row) {
+      OTKNode *node = nodeOfRow(row);
+      node->pCNode()->groupID(0);
+      if (!node->groupIdValid()) continue;
+      loadListboxRow(node, kRowReplace, 0, row);
+      written = std::max(written, writeGroupOfNode(node));
+    }
+    return written;
+  });
   layClusterListSelect(0);
   showClusterListBox(set);
-  displayStatus(kFooterBlank);
+  if (result == kVmrOk) displayStatus(kFooterBlank);
   layButtonDone();
-  return kVmrOk;
+  return result;
 }
 
 int OTKDlgCluster::layClusterListFilter(int filter) {

@@ -84,8 +84,12 @@ class OTKDlgCluster : public KWObject {
   int refillRows();
   // False, with a footer, when the console has moved to another view since the list was read.
   bool stillOnLoadedView();
-  // Stores the node's group number in its element's group field only.
+  // Stores the node's group number in its element's group field only; under writeGroups.
   int writeGroupOfNode(OTKNode *node);
+  // Runs the writes of body under the database lock and reports a write that was not kept;
+  // body's result, or 2 when the lock or the commit failed.
+  template <typename Body>
+  int writeGroups(Body body);
 
   OTKDigraph *pOTKDigraph_ = nullptr;
   OTKMain *main_ = nullptr;

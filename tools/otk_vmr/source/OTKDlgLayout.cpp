@@ -169,13 +169,11 @@ int OTKDlgLayout::execLayout(OTKDigraph *graph, otkdlglayout_popup1_objects *obj
     const std::string view = currentViewName();
     OTKDigraph *positions = nullptr;
     int result = graph->execLayout(kLayoutCurrentView, nullptr, &positions);
-    if (result == kVmrOk && positions) {
+    // Positions come once the layout went on to write them back, also when that failed.
+    if (positions) {
       keepUndoPositions(positions, view);
       setUndoButtonsActive(objects, true);
-      displayStatus(" ");
-      return kVmrOk;
     }
-    delete positions;
     if (result == kVmrOk) displayStatus(" ");
     return result;
   }
@@ -245,7 +243,7 @@ int OTKDlgLayout::layDlgUndo(otkdlglayout_popup1_objects *objects, OTKDigraph *g
     return kVmrNoResource;
   }
   positions->vCopyConstructor(pOTKPrevLayDigraph_ ? pOTKPrevLayDigraph_ : graph);
-  int result = positions->readDB(0);
+  int result = positions->readDB(kReadUnlocked);
   // Positions that could not be written back stay for another try.
   if (pOTKPrevDBDigraph_->writeDB() >= kVmrFailed) {
     std::fprintf(stderr, vmr_message(kMsgUndoWriteFailed), undoViewName_.c_str());

@@ -153,11 +153,9 @@ int OTKMain::runBatch(int argc, char **argv) {
   short mode = kLayoutNamedView;
   if (viewArg_.isEqual("*")) mode = kLayoutAllViews;
   if (viewArg_.isEqual("$")) mode = kLayoutCurrentView;
-  int result = graph->execLayout(mode, viewArg_.pString(), nullptr);
-  if (result < kVmrFailed) return kExitOk;
-  const char *view = mode == kLayoutCurrentView ? console_.pCurrentOTKViewName()->pString() : viewArg_.pString();
-  std::fprintf(stderr, vmr_message(kMsgBatchLayoutFailed), view);
-  return kVmrBatchFailedStatus;
+  graph->execLayout(mode, viewArg_.pString(), nullptr);
+  for (const std::string &view : graph->failedViews()) std::fprintf(stderr, vmr_message(kMsgBatchLayoutFailed), view.c_str());
+  return graph->failedViews().empty() ? kExitOk : kVmrBatchFailedStatus;
 }
 
 int OTKMain::runPrint(int argc, char **argv) {
@@ -342,11 +340,10 @@ OTKDigraph *OTKMain::newOTKDigraph(int dlgType, int style, int fromFile, int arg
   graph->pOTKMain(this);
   graph->dlgObjectType(dlgType);
   if (auto *writer = OTKPSControlCastDown(graph->pPSControl())) writer->setFilePrintFields(homeDirectory_.pString(), nullptr);
-  if (fromFile == 1) {
-    graph->setLayTailorFromFile(this);
-    if (argc > 0) graph->setLayTailorFromArgs(argc, argv);
-  }
+  // The style of the call wins over the file's, and the options change that style's settings.
+  if (fromFile == 1) graph->setLayTailorFromFile(this);
   if (style != kStyleFromFile) graph->layoutStyle(style);
+  if (fromFile == 1 && argc > 0) graph->setLayTailorFromArgs(argc, argv);
   return graph;
 }
 

@@ -54,6 +54,8 @@ inline constexpr const char *kMsgReadFailed = "otk_vmr error: Ostrak Manager dat
 inline constexpr const char *kMsgInvalidCategory = "otk_vmr warning: invalid element category in cluster record.\n";
 inline constexpr const char *kMsgLockFailed = "otk_vmr error: data base lock failed.\n";
 inline constexpr const char *kNoticeLockFailed = "Ostrak Manager database lock failed.\n";
+inline constexpr const char *kMsgWriteFailed = "otk_vmr error: Ostrak Manager data base write failed with rc = %d.\n";
+inline constexpr const char *kNoticeWriteFailed = "Ostrak Manager database write failed.\n";
 inline constexpr const char *kMsgNoNodeAdded = "otk_vmr error: unable to add node to graph.\n";
 inline constexpr const char *kMsgViewEmptyInLinks = "otk_vmr warning: view '%s' empty in addEdgesFroMOTKLinks.\n";
 inline constexpr const char *kMsgPrintToFileFailed = "otk_vmr error: print to file '%s' failed.\n";

@@ -15,7 +15,7 @@ inline constexpr VmrNotice kVMRM054E{"VMRM054E", kNoticeOk};        // paper or 
 inline constexpr VmrNotice kVMRM105E{"VMRM105E", kNoticeOk};        // registration for database events failed
 inline constexpr VmrNotice kVMRM106E{"VMRM106E", kNoticeOk};        // the console title gives no view name
 inline constexpr VmrNotice kVMRM110E{"VMRM110E", kNoticeOk};        // the management database could not be opened
-inline constexpr VmrNotice kVMRM111E{"VMRM111E", kNoticeOk};        // the database lock could not be taken
+inline constexpr VmrNotice kVMRM111E{"VMRM111E", kNoticeOk};        // the database lock could not be taken, or a write under it was not kept
 inline constexpr VmrNotice kVMRM201W{"VMRM201W", kNoticeYesNo};     // confirm "Layout All Views"
 inline constexpr VmrNotice kVMRM202W{"VMRM202W", kNoticeOk};        // coordinates beyond the console's range
 inline constexpr VmrNotice kVMRM203W{"VMRM203W", kNoticeOkCancel};  // unchecking group clustering resets groups
