@@ -32,12 +32,17 @@ Message copy_of(const tavix_event_message &sent) {
 }
 
 // The event's arguments, where the decoder stands after the call header.
+// What a failed decoding left is not read: a count of changes beyond the
+// bound stays set with no changes behind it.
 void read_arguments(XDR &decoder, EventCall &call) {
   tavix_event_message sent{};
   const bool decoded = xdr_tavix_event_message(&decoder, &sent);
-  call.message = copy_of(sent);
-  if (decoded) call.outcome = CallOutcome::kEvent;
-  else call.answer = GARBAGE_ARGS;
+  if (decoded) {
+    call.message = copy_of(sent);
+    call.outcome = CallOutcome::kEvent;
+  } else {
+    call.answer = GARBAGE_ARGS;
+  }
   xdr_free(reinterpret_cast<xdrproc_t>(xdr_tavix_event_message), reinterpret_cast<char *>(&sent));
 }
 
