@@ -8,6 +8,7 @@
 #include <tavix.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
