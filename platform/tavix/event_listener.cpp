@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "error_state.h"
+#include "event_call.h"
 #include "local_host.h"
 #include "otkdb_changes.h"
 #include "record_streams.h"
-#include "rpc_stream.h"
 #include "tavix.h"
-#include "tavix_rpc.h"
 
 namespace tavix {
 
@@ -28,10 +27,6 @@ constexpr unsigned long kTransientSlots = 0x100000;
 constexpr unsigned long kSlotWidth = 16;
 constexpr int kProgramTries = 64;
 constexpr unsigned long kDefaultVersion = 1;
-constexpr unsigned kRpcVersion = 2;
-constexpr std::size_t kReplyBytes = 512;
-// Attributes of one change: what happened, then the end of its row.
-constexpr std::size_t kAttributesPerChange = 2;
 
 // Each callback's messages keep the commit order of their changes:
 // `delivered` is the last change it was given, `covered` the last change
@@ -41,19 +36,6 @@ struct Callback {
   TavixCallback function;
   long long delivered = 0;
   long long covered = 0;
-};
-
-struct Change {
-  std::string kind;
-  std::string element;
-};
-
-// The message being delivered, copied out of the transport's buffers.
-struct Message {
-  Tavix_msginfo info;
-  std::vector<Change> changes;
-  long long last_sequence = 0;
-  std::size_t next_attribute = 0;
 };
 
 struct Listener {
@@ -75,32 +57,8 @@ Callback *find_callback(unsigned long program, unsigned long version) {
   return nullptr;
 }
 
-void copy_text(char *target, std::size_t size, const char *text) {
-  std::strncpy(target, text ? text : "", size - 1);
-  target[size - 1] = '\0';
-}
-
 bool caller_is_this_host(const StreamPeer &peer) {
   return peer.address.sin_family == AF_INET && is_local_address(peer.address.sin_addr);
-}
-
-Message copy_of(const tavix_event_message &sent) {
-  Message message;
-  message.info.type = sent.type;
-  message.info.flags = sent.flags;
-  copy_text(message.info.system, sizeof message.info.system, sent.system);
-  copy_text(message.info.group, sizeof message.info.group, sent.group);
-  copy_text(message.info.key, sizeof message.info.key, sent.key);
-  message.info.time = timeval{sent.sent.seconds, sent.sent.microseconds};
-  for (u_int i = 0; i < sent.changes.changes_len; ++i) {
-    const tavix_db_change &change = sent.changes.changes_val[i];
-    if (i == 0) message.info.first_sequence = change.sequence;
-    message.last_sequence = change.sequence;
-    message.changes.push_back(Change{change.kind ? change.kind : "", change.element ? change.element : ""});
-  }
-  message.info.count = static_cast<unsigned>(message.changes.size() * kAttributesPerChange);
-  if (message.changes.empty()) message.info.flags |= TAVIX_FLAG_NO_DATA;
-  return message;
 }
 
 void deliver(TavixCallback function, Message &message) {
@@ -144,82 +102,18 @@ void deliver_in_order(Callback &callback, Message &message) {
   deliver(callback.function, message);
 }
 
-void send_reply(const StreamPeer &peer, rpc_msg &answer) {
-  char bytes[kReplyBytes];
-  XDR encoder;
-  xdrmem_create(&encoder, bytes, sizeof bytes, XDR_ENCODE);
-  if (xdr_replymsg(&encoder, &answer)) send_record(peer.fd, std::string(bytes, xdr_getpos(&encoder)));
-  xdr_destroy(&encoder);
-}
-
-rpc_msg reply_to(const rpc_msg &call, reply_stat status) {
-  rpc_msg reply{};
-  reply.rm_xid = call.rm_xid;
-  reply.rm_direction = REPLY;
-  reply.rm_reply.rp_stat = status;
-  return reply;
-}
-
-void answer(const StreamPeer &peer, const rpc_msg &call, accept_stat status) {
-  rpc_msg reply = reply_to(call, MSG_ACCEPTED);
-  reply.acpted_rply.ar_verf = _null_auth;
-  reply.acpted_rply.ar_stat = status;
-  reply.acpted_rply.ar_results.where = nullptr;
-  reply.acpted_rply.ar_results.proc = xdr_nothing();
-  send_reply(peer, reply);
-}
-
-void refuse(const StreamPeer &peer, const rpc_msg &call, auth_stat why) {
-  rpc_msg reply = reply_to(call, MSG_DENIED);
-  reply.rjcted_rply.rj_stat = AUTH_ERROR;
-  reply.rjcted_rply.rj_why = why;
-  send_reply(peer, reply);
-}
-
-// Events are one-way: an event taken gets no answer (the sender does not
-// wait for one); a refused call gets its error.
-void dispatch(XDR &decoder, const rpc_msg &call, const StreamPeer &peer) {
-  const call_body &body = call.rm_call;
-  if (body.cb_proc == NULLPROC) {
-    answer(peer, call, SUCCESS);
-    return;
-  }
-  Callback *callback = find_callback(body.cb_prog, body.cb_vers);
-  if (!callback) {
-    answer(peer, call, PROG_UNAVAIL);
-    return;
-  }
-  if (body.cb_proc != callback->registration.procedure) {
-    answer(peer, call, PROC_UNAVAIL);
-    return;
-  }
-  if (!caller_is_this_host(peer)) {
-    trace("refused an event from another host");
-    refuse(peer, call, AUTH_TOOWEAK);
-    return;
-  }
-  tavix_event_message sent{};
-  const bool decoded = xdr_tavix_event_message(&decoder, &sent);
-  Message message = copy_of(sent);
-  xdr_free(reinterpret_cast<xdrproc_t>(xdr_tavix_event_message), reinterpret_cast<char *>(&sent));
-  if (!decoded) {
-    answer(peer, call, GARBAGE_ARGS);
-    return;
-  }
-  deliver_in_order(*callback, message);
+const EventRegistration *registration_serving(unsigned long program, unsigned long version) {
+  const Callback *callback = find_callback(program, version);
+  return callback ? &callback->registration : nullptr;
 }
 
 // One record from a stream: a call, or nothing this listener answers.
 void take_record(std::string &record, const StreamPeer &peer) {
-  XDR decoder;
-  xdrmem_create(&decoder, record.data(), static_cast<u_int>(record.size()), XDR_DECODE);
-  char credentials[2 * MAX_AUTH_BYTES];
-  rpc_msg call{};
-  call.rm_call.cb_cred.oa_base = credentials;
-  call.rm_call.cb_verf.oa_base = credentials + MAX_AUTH_BYTES;
-  if (xdr_callmsg(&decoder, &call) && call.rm_direction == CALL && call.rm_call.cb_rpcvers == kRpcVersion)
-    dispatch(decoder, call, peer);
-  xdr_destroy(&decoder);
+  EventCall call = read_event_call(record, registration_serving, caller_is_this_host(peer));
+  if (call.outcome == CallOutcome::kRefused) trace("refused an event from another host");
+  const std::string reply = reply_record(call);
+  if (!reply.empty()) send_record(peer.fd, reply);
+  if (call.outcome == CallOutcome::kEvent) deliver_in_order(*find_callback(call.program, call.version), call.message);
 }
 
 // The stream transport on the loopback address, made with the first callback.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "event_stream.h"
 
@@ -13,20 +12,10 @@ namespace tavix {
 
 namespace {
 
-// Records larger than this are refused with their connection.
-constexpr std::size_t kMaxRecordBytes = 256 * 1024;
-constexpr std::size_t kMarkBytes = 4;
-constexpr std::uint32_t kLastFragment = 0x80000000u;
 constexpr std::size_t kMaxConnections = 256;
 // Bounds of one serve, so that no peer holds the loop for long.
 constexpr int kAcceptsPerServe = 64;
 constexpr std::size_t kReadBytes = 64 * 1024;
-
-std::uint32_t mark_at(const std::string &bytes, std::size_t offset) {
-  std::uint32_t mark;
-  std::memcpy(&mark, bytes.data() + offset, sizeof mark);
-  return ntohl(mark);
-}
 
 }  // namespace
 
@@ -90,7 +79,7 @@ void RecordStreams::accept_waiting() {
     if (fd < 0 && (errno == EMFILE || errno == ENFILE) && make_room()) continue;
     if (fd < 0) return;
     if (streams_.size() >= kMaxConnections) make_room();
-    streams_[fd] = Stream{address, {}, {}, Clock::now(), false};
+    streams_[fd] = Stream{address, {}, Clock::now(), false};
   }
 }
 
@@ -103,32 +92,13 @@ void RecordStreams::read_from(int fd, const RecordHandler &take) {
     close_stream(fd);
     return;
   }
-  stream.unread.append(bytes, static_cast<std::size_t>(got));
   stream.heard = Clock::now();
   std::vector<std::string> records;
-  const bool sound = cut_records(stream, records);
+  const bool sound = stream.records.cut(bytes, static_cast<std::size_t>(got), records);
+  if (!records.empty()) stream.spoke = true;
   const StreamPeer peer{fd, stream.address};
   if (!sound) close_stream(fd);
   for (std::string &record : records) take(record, peer);
-}
-
-// Moves the whole records out of `stream`; false when it sent one too large.
-bool RecordStreams::cut_records(Stream &stream, std::vector<std::string> &records) {
-  std::size_t offset = 0;
-  while (stream.unread.size() - offset >= kMarkBytes) {
-    const std::uint32_t mark = mark_at(stream.unread, offset);
-    const std::size_t length = mark & ~kLastFragment;
-    if (stream.record.size() + length > kMaxRecordBytes) return false;
-    if (stream.unread.size() - offset - kMarkBytes < length) break;
-    stream.record.append(stream.unread, offset + kMarkBytes, length);
-    offset += kMarkBytes + length;
-    if (!(mark & kLastFragment)) continue;
-    records.push_back(std::move(stream.record));
-    stream.record.clear();
-    stream.spoke = true;
-  }
-  stream.unread.erase(0, offset);
-  return true;
 }
 
 // Closes the connection that has waited longest among those that never
@@ -166,10 +136,7 @@ void RecordStreams::close_quiet() {
 }
 
 bool send_record(int fd, const std::string &record) {
-  std::string marked(kMarkBytes, '\0');
-  const std::uint32_t mark = htonl(kLastFragment | static_cast<std::uint32_t>(record.size()));
-  std::memcpy(marked.data(), &mark, sizeof mark);
-  marked += record;
+  const std::string marked = marked_record(record);
   return ::send(fd, marked.data(), marked.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(marked.size());
 }
 

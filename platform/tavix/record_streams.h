@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "record_marking.h"
+
 namespace tavix {
 
 struct StreamPeer {
@@ -46,15 +48,13 @@ class RecordStreams {
   using Clock = std::chrono::steady_clock;
   struct Stream {
     sockaddr_in address;
-    std::string unread;  // received bytes not yet cut into fragments
-    std::string record;  // fragments of the record being assembled
+    RecordCutter records;
     Clock::time_point heard;
     bool spoke = false;  // has sent a whole record
   };
 
   void accept_waiting();
   void read_from(int fd, const RecordHandler &take);
-  bool cut_records(Stream &stream, std::vector<std::string> &records);
   bool make_room();
   void close_stream(int fd);
   void close_quiet();
