@@ -362,7 +362,7 @@ short OTKDigraph::draw(KWTransform *transform, Display *display, unsigned long d
 void OTKDigraph::displayStatus(const char *text) {
   if (!progressWindow()) return;
   reinterpret_cast<trellik::Frame *>(progressWindow())->set_left_footer(text);
-  trellik::flush();
+  trellik::update_display();
 }
 
 KWText *OTKDigraph::searchDListForText(KWDList *list, const char *text) {
