@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,6 @@ struct Run {
 
 constexpr Run kRuns[] = {{"calculate pages", 0, true}, {"print PS", 0, false}, {"print EPS", 1, false}};
 
-// The view laid out once, so that every element is positioned.
-bool lay_out(OTKMain &context) {
-  context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
-  std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 0, 0, nullptr));
-  return graph->execLayout(kLayoutNamedView, kView, nullptr) < 2;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -58,7 +50,7 @@ int main(int argc, char **argv) {
     OTKMain context;
     context.readOTKMainDefaults();
     context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
-    if (!database.ready() || !lay_out(context)) {
+    if (!database.ready() || !vmr_bench::lay_out(context)) {
       std::fprintf(stderr, "print_bench: cannot make the view in %s\n", pattern);
       return 1;
     }
