@@ -295,6 +295,18 @@ TEST_F(Overview, ElementsOtherProcessesAddChangeOrDeleteAppearMoveAndGo) {
   EXPECT_TRUE(shows("a"));
 }
 
+// The links of a new node are looked for in every element of the view; one
+// of no known kind ends the search, and the node is shown all the same.
+TEST_F(Overview, ANewElementBesideOneOfNoKnownKindIsShown) {
+  open();
+  testing::internal::CaptureStderr();
+  commit({"load"}, "element strange weird.type\n  view Map 10 10 0\n");
+  commit({"load"}, "element newcomer component.PC\n  view Map 500 450 0\n");
+  EXPECT_TRUE(wait_for([&] { return shows("newcomer"); }));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(x_of("newcomer"), 500);
+}
+
 TEST_F(Overview, ProcessChangeTrapsDecidesOnElementsNotShownAndIsSaved) {
   open();
   otkdlgview_window1_objects *controls = view_->pOTKDlgViewTRKObjects();

@@ -16,6 +16,7 @@
 #include "otkdlgview_window1_objects.h"
 #include "trellik/event.h"
 
+class OTKCluster;
 class OTKConsole;
 class OTKDigraph;
 class OTKMain;
@@ -111,6 +112,7 @@ class OTKDlgView : public KWObject {
   void freeGraphicsContexts();
   void startDeferredInit();
   void runDeferredInit();
+  bool addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer buf);
   void scheduleChangedViewRedraw();
   void cancelChangedViewRedraw();
 

@@ -213,11 +213,7 @@ bool OTKDlgView::procesOTKDBChanged(Tavix_data *data) {
     removed = procesOTKDBDeleted(data);
     reason = kTrapAdd;
   }
-  if (reason == kTrapAdd) {
-    if (pOTKDigraph_->addElement(record.get(), buf) != kVmrOk) return removed;
-    record.release();
-    return true;
-  }
+  if (reason == kTrapAdd) return addToGraph(record, buf) || removed;
   // A refresh that fails has taken the element's old connections already.
   if (pOTKDigraph_->refreshElement(record.get(), buf) == kVmrOk) record.release();
   return true;
@@ -248,9 +244,20 @@ bool OTKDlgView::procesOTKDBCreated(Tavix_data *data) {
   std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
   if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return false;
   if (checkTrapReason(name.c_str(), buf, nullptr) != kTrapAdd) return false;
-  if (pOTKDigraph_->addElement(record.get(), buf) != kVmrOk) return false;
-  record.release();
-  return true;
+  return addToGraph(record, buf);
+}
+
+// A node holds its record even when the add reports that not every element
+// of the view could be read for its links: the record is discarded only
+// when nothing in the graph holds it.
+bool OTKDlgView::addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer buf) {
+  const std::string name = record->pElementName()->pString();
+  pOTKDigraph_->addElement(record.get(), buf);
+  const OTKNode *node = pOTKDigraph_->locateNodeFromOTKName(name.c_str());
+  const OTKEdge *edge = pOTKDigraph_->locateEdgeFromOTKName(name.c_str());
+  const bool held = (node && node->pOTKCluster() == record.get()) || (edge && edge->pOTKCluster() == record.get());
+  if (held) record.release();
+  return held;
 }
 
 int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
