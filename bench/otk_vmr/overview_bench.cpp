@@ -3,8 +3,9 @@
 // discovery run does: moves in the shown view, or in another view. Prints
 // per burst the overview's CPU per event (and the X server's when its lock
 // file names it), the redraws, the time from the last commit until the
-// picture is stable, and how long a click on "Process change traps" waited.
-// Needs DISPLAY and rpcbind. Usage: overview_bench [ELEMENTS...]
+// picture is stable, and the longest a click on "Process change traps" waited.
+// "without draws" takes the redraws' CPU (measured alone) out of the
+// figure. Needs DISPLAY and rpcbind. Usage: overview_bench [ELEMENTS...]
 // (default 200 1000 3000); it runs itself as the committing process.
 #include <X11/Intrinsic.h>
 #include <X11/extensions/XTest.h>
@@ -51,10 +52,11 @@ constexpr const char *kCommitMode = "--commit";
 constexpr int kMoveStep = 10;
 // Moved last in every burst, in the shown view.
 constexpr const char *kMarker = "dev1";
-constexpr auto kClickAfter = 150ms;
+constexpr auto kClickEvery = 30ms;
 constexpr auto kPatience = 120s;
 constexpr auto kStablePoll = 2ms;
 constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr int kRedrawRuns = 5;
 
 double milliseconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -238,6 +240,25 @@ bool run_until_stable(OTKDlgView &view, const Places &places) {
   return false;
 }
 
+// The cost of one redraw of the changed view (graph prepared, canvas drawn,
+// seen through by the X server): mean wall and CPU milliseconds.
+struct Redraw {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+};
+
+Redraw measure_redraw(OTKDlgView &view) {
+  const double cpu_before = own_cpu();
+  Clock::time_point started = Clock::now();
+  for (int run = 0; run < kRedrawRuns; ++run) {
+    view.drawSetup();
+    view.overviewResize(0, view.canvasWidth(), view.canvasHeight());
+    trellik::sync();
+  }
+  return Redraw{milliseconds_between(started, Clock::now()) / kRedrawRuns,
+                (own_cpu() - cpu_before) * kMillisecondsPerSecond / kRedrawRuns};
+}
+
 struct Burst {
   int events = 0;
   double last_commit_to_stable_ms = -1;
@@ -258,10 +279,12 @@ bool run_burst(OTKDlgView &view, const char *burst_view, int elements, Burst &bu
   Clock::time_point started = Clock::now();
   Committer committer = start_committer(burst_view, elements);
   if (!committer.pid) return false;
-  // The click turns the check box off and a second one on again.
-  trellik::run_until([&] { return committer.done(); }, kClickAfter);
-  burst.click_ms = std::max(click_wait(box), click_wait(box));
-  trellik::run_until([&] { return committer.done(); }, kPatience);
+  // Clicks come in pairs, one turning the check box off and one on again,
+  // while the process commits and once more when it is done.
+  do {
+    trellik::run_until([&] { return committer.done(); }, kClickEvery);
+    burst.click_ms = std::max({burst.click_ms, click_wait(box), click_wait(box)});
+  } while (!committer.done());
   long long last_commit_ns = 0;
   char line[64] = {};
   ssize_t got = read(committer.output, line, sizeof line - 1);
@@ -315,8 +338,9 @@ int main(int argc, char **argv) {
   trellik::set_batch(true);
   setenv("OTK_NAME", "bench", 1);
   otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
-  std::printf("%8s %-10s %7s %9s %16s %8s %13s %13s %9s\n", "elements", "commits in", "events", "burst ms",
-              "last->stable ms", "redraws", "CPU ms/event", "X ms/event", "click ms");
+  std::printf("%8s %-10s %7s %9s %16s %8s %10s %13s %14s %11s %9s\n", "elements", "commits in", "events",
+              "burst ms", "last->stable ms", "redraws", "redraw ms", "CPU ms/event", "without draws", "X ms/event",
+              "click ms");
   for (int elements : sizes) {
     vmr_bench::BenchDatabase database(elements);
     OTKMain layout_context;
@@ -333,16 +357,18 @@ int main(int argc, char **argv) {
       return 1;
     }
     trellik::run_for(300ms);
+    const Redraw redraw = measure_redraw(view);
     for (const char *burst_view : {kView, kOtherView}) {
       Burst burst;
       if (!run_burst(view, burst_view, burst_view == kView ? elements : kOtherViewElements, burst)) {
         std::fprintf(stderr, "overview_bench: the burst in %s did not complete\n", burst_view);
         return 1;
       }
-      std::printf("%8d %-10s %7d %9.0f %16.1f %8lu %13.3f %13.3f %9.1f\n", elements,
+      const double drawing_ms_per_event = burst.redraws * redraw.cpu_ms / burst.events;
+      std::printf("%8d %-10s %7d %9.0f %16.1f %8lu %10.1f %13.3f %14.3f %11.3f %9.1f\n", elements,
                   burst_view == kView ? "shown view" : "other view", burst.events, burst.burst_ms,
-                  burst.last_commit_to_stable_ms, burst.redraws, burst.cpu_ms_per_event, burst.x_cpu_ms_per_event,
-                  burst.click_ms);
+                  burst.last_commit_to_stable_ms, burst.redraws, redraw.wall_ms, burst.cpu_ms_per_event,
+                  burst.cpu_ms_per_event - drawing_ms_per_event, burst.x_cpu_ms_per_event, burst.click_ms);
       std::fflush(stdout);
     }
     close_overview(view);

@@ -98,7 +98,10 @@ int OTKDlgView::checkOTKConsoleSync(unsigned long client, int which) {
   return mask;
 }
 
+// Changes waiting to be drawn are given up wherever the graph is emptied:
+// what follows draws the graph anew.
 int OTKDlgView::processViewChange() {
+  cancelChangedViewRedraw();
   displayStatus(kFooterEmpty);
   XClearWindow(display_, xidPaint_);
   trellik::flush();
@@ -111,6 +114,7 @@ int OTKDlgView::processViewChange() {
 }
 
 void OTKDlgView::processOTKConsoleGone() {
+  cancelChangedViewRedraw();
   displayStatus(vmr_label(kFooterConsoleNotFound));
   if (frame()) frame()->set_title(vmr_label(kTitleNoConsole));
   pOTKDigraph_->emptyTopology();
@@ -268,6 +272,7 @@ int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
     setBusy(false);
     return kVmrFailed;
   }
+  cancelChangedViewRedraw();
   pOTKDigraph_->emptyTopology();
   int mask = console()->reinit(pOTKMain_->pOTKUserName()->pString());
   if (mask & kConsoleGone) {
