@@ -1,5 +1,5 @@
 // What the layout assistant's benchmarks share: a generated view in a fresh
-// management database, its layout, and a clock.
+// management database, its layout, the display and a clock.
 #pragma once
 
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include "OTKDigraph.h"
 #include "OTKMain.h"
 #include "otkdb_extra.h"
+#include "trellik/toolkit.h"
 
 namespace vmr_bench {
 
@@ -59,6 +60,18 @@ inline bool seed(int elements) {
     ok = ok && otkdb_add(buf);
   }
   return otkdb_unlock() && ok;
+}
+
+// Opens the display for a benchmark, with notices printed instead of shown;
+// false, after a line on standard error, when there is none.
+inline bool open_display(char **argv) {
+  int toolkit_argc = 1;
+  if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
+    std::fprintf(stderr, "%s: no X display\n", argv[0]);
+    return false;
+  }
+  trellik::set_batch(true);
+  return true;
 }
 
 // The generated view laid out once, so that every element is positioned.

@@ -330,12 +330,7 @@ int main(int argc, char **argv) {
     return commit_burst(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {200, 1000, 3000});
   if (sizes.empty()) return 2;
-  int toolkit_argc = 1;
-  if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
-    std::fputs("overview_bench: no X display\n", stderr);
-    return 1;
-  }
-  trellik::set_batch(true);
+  if (!vmr_bench::open_display(argv)) return 1;
   setenv("OTK_NAME", "bench", 1);
   otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
   std::printf("%8s %-10s %7s %9s %16s %8s %10s %13s %14s %11s %9s\n", "elements", "commits in", "events",

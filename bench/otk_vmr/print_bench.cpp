@@ -14,7 +14,6 @@
 #include "bench_view.h"
 #include "console_harness.h"
 #include "print_window_driver.h"
-#include "trellik/toolkit.h"
 
 namespace {
 
@@ -35,12 +34,7 @@ constexpr Run kRuns[] = {{"calculate pages", 0, true}, {"print PS", 0, false}, {
 int main(int argc, char **argv) {
   std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
   if (sizes.empty()) return 2;
-  int toolkit_argc = 1;
-  if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
-    std::fputs("print_bench: no X display\n", stderr);
-    return 1;
-  }
-  trellik::set_batch(true);
+  if (!vmr_bench::open_display(argv)) return 1;
   setenv("OTK_NAME", "bench", 1);
   otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
   std::printf("%-16s %8s %8s %10s %12s\n", "run", "elements", "pages", "seconds", "bytes");
