@@ -1,5 +1,5 @@
 // What the layout assistant's benchmarks share: a generated view in a fresh
-// management database, and a clock.
+// management database, its layout, the display and a clock.
 #pragma once
 
 #include <stdlib.h>
@@ -8,10 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "OTKDigraph.h"
+#include "OTKMain.h"
 #include "otkdb_extra.h"
+#include "trellik/toolkit.h"
 
 namespace vmr_bench {
 
@@ -56,6 +60,25 @@ inline bool seed(int elements) {
     ok = ok && otkdb_add(buf);
   }
   return otkdb_unlock() && ok;
+}
+
+// Opens the display for a benchmark, with notices printed instead of shown;
+// false, after a line on standard error, when there is none.
+inline bool open_display(char **argv) {
+  int toolkit_argc = 1;
+  if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
+    std::fprintf(stderr, "%s: no X display\n", argv[0]);
+    return false;
+  }
+  trellik::set_batch(true);
+  return true;
+}
+
+// The generated view laid out once, so that every element is positioned.
+inline bool lay_out(OTKMain &context) {
+  context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
+  std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 0, 0, nullptr));
+  return graph->execLayout(kLayoutNamedView, kView, nullptr) < 2;
 }
 
 // A fresh database and home folder holding the generated view, removed at the end.

@@ -70,12 +70,7 @@ double undo_of_view(OTKMain &context, int *result) {
 int main(int argc, char **argv) {
   std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
   if (sizes.empty()) return 2;
-  int toolkit_argc = 1;
-  if (!trellik::initialize(toolkit_argc, argv, "OtkVmrBench")) {
-    std::fputs("layout_dialog_bench: needs an X display\n", stderr);
-    return 1;
-  }
-  trellik::set_batch(true);
+  if (!vmr_bench::open_display(argv)) return 1;
   INSTANCE = trellik::create_key();
   std::printf("%-28s %8s %10s\n", "work", "elements", "ms");
   for (int elements : sizes) {

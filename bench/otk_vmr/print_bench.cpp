@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "bench_view.h"
 #include "console_harness.h"
 #include "print_window_driver.h"
-#include "trellik/toolkit.h"
 
 namespace {
 
@@ -31,24 +29,12 @@ struct Run {
 
 constexpr Run kRuns[] = {{"calculate pages", 0, true}, {"print PS", 0, false}, {"print EPS", 1, false}};
 
-// The view laid out once, so that every element is positioned.
-bool lay_out(OTKMain &context) {
-  context.pOTKConsole()->pCurrentOTKViewName()->pString(kView);
-  std::unique_ptr<OTKDigraph> graph(context.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 0, 0, nullptr));
-  return graph->execLayout(kLayoutNamedView, kView, nullptr) < 2;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
   std::vector<int> sizes = vmr_bench::sizes_from(argc, argv, {1000, 5000});
   if (sizes.empty()) return 2;
-  int toolkit_argc = 1;
-  if (!trellik::initialize(toolkit_argc, argv, "Otk_vmr")) {
-    std::fputs("print_bench: no X display\n", stderr);
-    return 1;
-  }
-  trellik::set_batch(true);
+  if (!vmr_bench::open_display(argv)) return 1;
   setenv("OTK_NAME", "bench", 1);
   otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
   std::printf("%-16s %8s %8s %10s %12s\n", "run", "elements", "pages", "seconds", "bytes");
@@ -58,7 +44,7 @@ int main(int argc, char **argv) {
     OTKMain context;
     context.readOTKMainDefaults();
     context.pOTKIconDirectory()->pString(OTK_SHARE_DIR "/icons");
-    if (!database.ready() || !lay_out(context)) {
+    if (!database.ready() || !vmr_bench::lay_out(context)) {
       std::fprintf(stderr, "print_bench: cannot make the view in %s\n", pattern);
       return 1;
     }

@@ -27,6 +27,9 @@ bool batch();
 
 void flush();
 void sync();
+// Sends what is queued and lets every window draw what waits to be drawn,
+// so that a change (a footer) shows while the program works outside the loop.
+void update_display();
 void set_synchronous(bool on);
 // Rings the display's bell at its base volume.
 void bell();

@@ -215,9 +215,14 @@ void sync_service() {
     if (!service.inputs.count(fd)) service.inputs[fd] = watch(fd, on_service_input);
 }
 
+// X input and exposures waiting are served before further descriptor
+// input, so that a stream of database events keeps no click or repaint
+// waiting; due timers keep their place before both.
 void run_step() {
   sync_service();
-  XtAppProcessEvent(app_context(), XtIMAll);
+  XtAppContext app = app_context();
+  const bool x_event_waiting = has_display() && (XtAppPending(app) & XtIMXEvent);
+  XtAppProcessEvent(app, x_event_waiting ? XtIMXEvent | XtIMTimer : XtIMAll);
   detail::free_buried();
 }
 

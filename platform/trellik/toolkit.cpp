@@ -141,6 +141,12 @@ void sync() {
   if (has_display()) XSync(display(), False);
 }
 
+void update_display() {
+  if (!has_display()) return;
+  XSync(display(), False);
+  XmUpdateDisplay(state().hidden_shell);
+}
+
 void set_synchronous(bool on) {
   if (has_display()) XSynchronize(display(), on ? True : False);
 }

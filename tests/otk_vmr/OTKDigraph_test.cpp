@@ -244,6 +244,9 @@ TEST_F(ViewGraph, CopyOutlivesTheGraphItCameFrom) {
   EXPECT_STREQ(OTKNodeCastDown(copy->nodeAt(0))->pOTKCluster()->pElementName()->pString(), "sw1");
   EXPECT_EQ(OTKNodeCastDown(copy->nodeAt(0))->xOTK(), 100);
   EXPECT_STREQ(OTKEdgeCastDown(copy->edgeAt(2))->pOTKCluster()->pElementName()->pString(), "link1");
+  // Names lead to the copy's own nodes and edges.
+  EXPECT_EQ(copy->locateNodeFromOTKName("sw1"), copy->nodeAt(0));
+  EXPECT_EQ(copy->locateEdgeFromOTKName("link1"), copy->edgeAt(2));
 }
 
 TEST_F(ViewGraph, IncrementalChangesByName) {
@@ -266,6 +269,16 @@ TEST_F(ViewGraph, IncrementalChangesByName) {
 
   EXPECT_EQ(read_graph->deleteNodeFromOTKName("sw2"), kVmrOk);
   EXPECT_EQ(read_graph->numberOfEdges(), 1u);
+  EXPECT_EQ(read_graph->locateNodeFromOTKName("sw2"), nullptr);
+
+  // A node's link goes with it; emptied and read again, every name is found again.
+  EXPECT_EQ(read_graph->deleteNodeFromOTKName("sw1"), kVmrOk);
+  EXPECT_EQ(read_graph->locateEdgeFromOTKName("link1"), nullptr);
+  read_graph->emptyTopology();
+  EXPECT_EQ(read_graph->locateNodeFromOTKName("hbus"), nullptr);
+  ASSERT_EQ(read_graph->readDB(0), kVmrOk);
+  EXPECT_EQ(read_graph->locateNodeFromOTKName("sw1"), nodes_of(*read_graph)["sw1"]);
+  EXPECT_NE(read_graph->locateEdgeFromOTKName("link1"), nullptr);
 }
 
 }  // namespace

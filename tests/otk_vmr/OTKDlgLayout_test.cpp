@@ -65,6 +65,22 @@ Positions positions_in(const char *view) {
   return found;
 }
 
+// Pixels of the Layout window's footer that differ from its background,
+// as the X server has them now.
+int footer_ink() {
+  trellik::Frame &frame = *L().popup1;
+  const int top = frame.content_height();
+  Display *display = trellik::display();
+  XImage *image = XGetImage(display, frame.x_window(), 0, top, frame.width(), frame.height() - top, AllPlanes, ZPixmap);
+  if (!image) return -1;
+  const unsigned long background = XGetPixel(image, 0, 0);
+  int ink = 0;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) ink += XGetPixel(image, x, y) != background;
+  XDestroyImage(image);
+  return ink;
+}
+
 class LayoutDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -485,6 +501,21 @@ TEST_F(LayoutDialog, ApplyThatCannotWriteBackKeepsTheUndoPositions) {
   EXPECT_EQ(positions_in("Net"), before);
   EXPECT_TRUE(undoActive());
   EXPECT_EQ(dialog_->undoViewName(), "Net");
+}
+
+// The window's own footers and those of its graph's layout steps are on the
+// screen as soon as they are set, while the window works outside its loop.
+TEST_F(LayoutDialog, ProgressFootersReachTheScreenAtOnce) {
+  open();
+  const std::vector<std::function<void(const char *)>> footers = {
+      [this](const char *text) { dialog_->displayStatus(text); },
+      [this](const char *text) { graph()->displayStatus(text); }};
+  for (const auto &show : footers) {
+    show(" ");
+    EXPECT_EQ(footer_ink(), 0);
+    show("Net: laying out view... ");
+    EXPECT_GT(footer_ink(), 0);
+  }
 }
 
 TEST_F(LayoutDialog, ApplyWithoutConsoleSavesTheSettingsOnly) {

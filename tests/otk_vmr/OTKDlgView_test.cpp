@@ -1,12 +1,14 @@
 // The overview window on the test display beside the stand-in console:
 // the view drawn to fit, the pane rectangles following the console, view
-// switches, the console going away, changes other processes commit, and
-// the two check boxes.
+// switches, the console going away, changes other processes commit (drawn
+// together, input served first), and the two check boxes.
 #include <gtest/gtest.h>
 
 #include "OTKDlgView.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <Xm/Xm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,19 @@ const std::vector<std::string> kMapConsole = {"-title", "Ostrak Manager (joe): M
 // The stand-in console's first pane: a 600 by 400 canvas over a 2000 by 1500 paint window.
 constexpr long kPaneWidth = 600, kPaneHeight = 400, kPaintWidth = 2000, kPaintHeight = 1500;
 constexpr int kDrawingMargin = 10;
+// Commits in processes of their own, each one event message.
+constexpr int kBacklogCommits = 20;
+
+// Element a of the view Map moved to (x, 120).
+std::string router_a_at(long x) {
+  return "element a component.IPX_Router\n  view Map " + std::to_string(x) + " 120 0\n  connection map-bus\n";
+}
+
+std::vector<std::string> moves_of_a(int count) {
+  std::vector<std::string> moves;
+  for (int i = 1; i <= count; ++i) moves.push_back(router_a_at(120 + 10 * i));
+  return moves;
+}
 
 // Runs the window's loop until done, in short slices: what the test waits
 // for (a child's exit) need not wake the loop by itself.
@@ -105,6 +120,34 @@ class Overview : public ::testing::Test {
     ASSERT_TRUE(wait_for([&] { return tool.done(); }, 10000ms));
     ASSERT_EQ(tool.status(), 0) << args[0];
     trellik::run_for(100ms);
+  }
+
+  // Commits each fixture text in a process of its own while the window's
+  // loop does not run, so that their events wait for the window together.
+  void commit_unserved(const std::vector<std::string> &fixture_texts) {
+    std::string path = environment_.home() + "/change.otk";
+    for (const std::string &text : fixture_texts) {
+      std::ofstream(path) << text;
+      ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"store", path}, environment_.home()).status, 0);
+    }
+  }
+
+  // The canvas as the X server has it.
+  std::vector<unsigned long> picture() const {
+    Display *display = trellik::display();
+    Window paint = view_->pOTKDlgViewTRKObjects()->overviewcanvas->paint_window();
+    XImage *image = XGetImage(display, paint, 0, 0, view_->canvasWidth(), view_->canvasHeight(), AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < view_->canvasHeight(); ++y)
+      for (int x = 0; x < view_->canvasWidth(); ++x) pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  long x_of(const char *name) const {
+    auto *node = static_cast<OTKNode *>(graph().locateNodeFromOTKName(name));
+    return node ? node->xOTK() : -1;
   }
 
   vmr_test::TestEnvironment environment_;
@@ -269,6 +312,18 @@ TEST_F(Overview, EventsMissedWhileTheWindowWasNotServedAreMadeUpByReadingTheView
   EXPECT_FALSE(shows(("elsewhere-0" + padding).c_str()));
 }
 
+// The links of a new node are looked for in every element of the view; one
+// of no known kind ends the search, and the node is shown all the same.
+TEST_F(Overview, ANewElementBesideOneOfNoKnownKindIsShown) {
+  open();
+  testing::internal::CaptureStderr();
+  commit({"load"}, "element strange weird.type\n  view Map 10 10 0\n");
+  commit({"load"}, "element newcomer component.PC\n  view Map 500 450 0\n");
+  EXPECT_TRUE(wait_for([&] { return shows("newcomer"); }));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(x_of("newcomer"), 500);
+}
+
 TEST_F(Overview, ProcessChangeTrapsDecidesOnElementsNotShownAndIsSaved) {
   open();
   otkdlgview_window1_objects *controls = view_->pOTKDlgViewTRKObjects();
@@ -311,6 +366,60 @@ TEST_F(Overview, RefreshContentsReadsTheViewAgain) {
   overviewRefresh_notify_callback(*view_->pOTKDlgViewTRKObjects()->overviewRefresh);
   EXPECT_FALSE(shows("c"));
   EXPECT_EQ(graph().numberOfEdges(), 2u);
+}
+
+TEST_F(Overview, ABacklogOfChangesIsDrawnOnceAsAFreshReadWouldDrawIt) {
+  open();
+  const unsigned long before = view_->redraws();
+  commit_unserved(moves_of_a(kBacklogCommits));
+  const long last_x = 120 + 10 * kBacklogCommits;
+  EXPECT_TRUE(wait_for([&] { return x_of("a") == last_x && !view_->changedViewRedrawPending(); }));
+  trellik::run_for(200ms);
+  EXPECT_EQ(view_->redraws() - before, 1u);
+
+  std::vector<unsigned long> coalesced = picture();
+  overviewRefresh_notify_callback(*view_->pOTKDlgViewTRKObjects()->overviewRefresh);
+  trellik::sync();
+  ASSERT_FALSE(coalesced.empty());
+  EXPECT_TRUE(coalesced == picture()) << "the picture after the backlog differs from a fresh read's";
+}
+
+TEST_F(Overview, ChangesInAnotherViewCostNoRedraw) {
+  open();
+  const unsigned long before = view_->redraws();
+  commit({"store"}, "element o1 component.PC\n  view Other 90 90 0\n");
+  commit({"load"}, "element o2 component.PC\n  view Other 30 30 0\n");
+  commit({"delete", "o2"});
+  commit({"store"}, "element loner component.PC\n  view Home 30 30 0\n");
+  EXPECT_EQ(view_->redraws(), before);
+  // A change in the shown view after them is drawn once.
+  commit({"store"}, router_a_at(300));
+  EXPECT_TRUE(wait_for([&] { return x_of("a") == 300 && !view_->changedViewRedrawPending(); }));
+  EXPECT_EQ(view_->redraws() - before, 1u);
+}
+
+TEST_F(Overview, AClickIsServedBeforeABacklogOfChanges) {
+  open();
+  trellik::Choice &full_traps = *view_->pOTKDlgViewTRKObjects()->overviewFullTraps;
+  const int was = full_traps.value();
+  commit_unserved(moves_of_a(kBacklogCommits));
+
+  // The pointer goes to the check box and clicks it while every event waits.
+  Display *display = trellik::display();
+  Widget box = full_traps.choice_widget(0);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(box, XmNwidth, &width, XmNheight, &height, nullptr);
+  Position x = 0, y = 0;
+  XtTranslateCoords(box, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  trellik::sync();
+
+  const long last_x = 120 + 10 * kBacklogCommits;
+  ASSERT_TRUE(wait_for([&] { return full_traps.value() != was; }));
+  EXPECT_NE(x_of("a"), last_x) << "the click waited for the whole backlog";
+  EXPECT_TRUE(wait_for([&] { return x_of("a") == last_x; }));
 }
 
 }  // namespace

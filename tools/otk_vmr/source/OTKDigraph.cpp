@@ -53,13 +53,19 @@ void OTKDigraph::vCopyConstructor(const KWObject *source) {
 }
 
 void OTKDigraph::memberwiseConstructorShared(const OTKDigraph &other) {
+  indexStale_ = true;
   pOTKMain_ = other.pOTKMain_;
   tailor_ = other.tailor_;
   progressWindow_ = other.progressWindow_;
   dlgObjectType_ = other.dlgObjectType_;
 }
 
-void OTKDigraph::emptyTopology() { KWDigraph::emptyTopology(); }
+void OTKDigraph::emptyTopology() {
+  KWDigraph::emptyTopology();
+  nodeIndex_.clear();
+  edgeIndex_.clear();
+  indexStale_ = false;
+}
 
 KWEdge *OTKDigraph::newEdge() { return new (std::nothrow) OTKEdge(this); }
 
@@ -126,6 +132,7 @@ int OTKDigraph::readDB(short locked) {
 // The one walk over the view: nodes are made at once, and what each element
 // says about edges is kept until every node is there to be joined.
 int OTKDigraph::readDBNodes() {
+  indexStale_ = true;
   pendingEdges_.clear();
   return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *name,
                                                      otkdb_buffer buf) {
@@ -151,18 +158,14 @@ int OTKDigraph::readDBNodes() {
 }
 
 int OTKDigraph::readDBEdges() {
-  // Every edge end is looked up by name: index the nodes once for the pass.
-  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
-    OTKNode *each = node(i);
-    if (each->pOTKCluster()) nodeIndex_.emplace(each->pOTKCluster()->pElementName()->pString(), each);
-  }
   for (PendingEdges &pending : pendingEdges_) {
     for (const std::string &to : pending.to) {
       OTKEdge *made = addEdgeFromNames(pending.from.c_str(), to.c_str());
-      if (made && pending.link) made->pOTKCluster(pending.link.release());
+      if (!made || !pending.link) continue;
+      made->pOTKCluster(pending.link.release());
+      indexEdge(made);
     }
   }
-  nodeIndex_.clear();
   pendingEdges_.clear();
   return kVmrOk;
 }
@@ -190,6 +193,7 @@ int OTKDigraph::addElement(OTKCluster *record, otkdb_buffer buf) {
     if (!added) return kVmrNoResource;
     std::string kept = name;
     added->initOTKNode(pOTKMain_, this, record, buf);
+    indexNode(added);
     addEdgesFromNodeDBBuffer(kept.c_str(), buf);
     return addEdgesFromOTKLinks(kept.c_str());
   }
@@ -244,7 +248,10 @@ int OTKDigraph::refreshElement(OTKCluster *record, otkdb_buffer buf) {
 OTKEdge *OTKDigraph::addEdgeFromCluster(OTKCluster *record, otkdb_buffer buf) {
   if (!record) return nullptr;
   OTKEdge *made = addEdgeFromNames(text_property(buf, "Object1"), text_property(buf, "Object2"));
-  if (made) made->pOTKCluster(record);
+  if (made) {
+    made->pOTKCluster(record);
+    indexEdge(made);
+  }
   return made;
 }
 
@@ -262,31 +269,58 @@ OTKEdge *OTKDigraph::addEdgeFromNames(const char *name1, const char *name2) {
   return static_cast<OTKEdge *>(addEdge(first, second));
 }
 
+// The first node or edge of a name is the one found, as a search of the lists would.
+void OTKDigraph::indexElements() const {
+  if (!indexStale_) return;
+  nodeIndex_.clear();
+  edgeIndex_.clear();
+  for (std::size_t i = 0; i < numberOfNodes(); ++i)
+    if (OTKCluster *record = node(i)->pOTKCluster()) nodeIndex_.emplace(record->pElementName()->pString(), node(i));
+  for (std::size_t i = 0; i < numberOfEdges(); ++i)
+    if (OTKCluster *record = edge(i)->pOTKCluster()) edgeIndex_.emplace(record->pElementName()->pString(), edge(i));
+  indexStale_ = false;
+}
+
+void OTKDigraph::indexNode(OTKNode *added) {
+  if (!indexStale_ && added->pOTKCluster()) nodeIndex_.emplace(added->pOTKCluster()->pElementName()->pString(), added);
+}
+
+void OTKDigraph::indexEdge(OTKEdge *added) {
+  if (!indexStale_ && added->pOTKCluster()) edgeIndex_.emplace(added->pOTKCluster()->pElementName()->pString(), added);
+}
+
+void OTKDigraph::forgetEdge(OTKEdge *gone) {
+  if (!gone->pOTKCluster()) return;
+  auto found = edgeIndex_.find(gone->pOTKCluster()->pElementName()->pString());
+  if (found != edgeIndex_.end() && found->second == gone) edgeIndex_.erase(found);
+}
+
+void OTKDigraph::forgetNode(OTKNode *gone) {
+  for (const KWDList *ends : {gone->pLeavingEdgeDList(), gone->pEnteringEdgeDList()})
+    for (KWObject *object : *ends) forgetEdge(static_cast<OTKEdge *>(object));
+  if (!gone->pOTKCluster()) return;
+  auto found = nodeIndex_.find(gone->pOTKCluster()->pElementName()->pString());
+  if (found != nodeIndex_.end() && found->second == gone) nodeIndex_.erase(found);
+}
+
 OTKNode *OTKDigraph::locateNodeFromOTKName(const char *name) const {
   if (!name) return nullptr;
-  if (!nodeIndex_.empty()) {
-    auto found = nodeIndex_.find(name);
-    return found == nodeIndex_.end() ? nullptr : found->second;
-  }
-  for (std::size_t i = 0; i < numberOfNodes(); ++i) {
-    OTKCluster *record = node(i)->pOTKCluster();
-    if (record && std::strcmp(record->pElementName()->pString(), name) == 0) return node(i);
-  }
-  return nullptr;
+  indexElements();
+  auto found = nodeIndex_.find(name);
+  return found == nodeIndex_.end() ? nullptr : found->second;
 }
 
 OTKEdge *OTKDigraph::locateEdgeFromOTKName(const char *name) const {
   if (!name) return nullptr;
-  for (std::size_t i = 0; i < numberOfEdges(); ++i) {
-    OTKCluster *record = edge(i)->pOTKCluster();
-    if (record && std::strcmp(record->pElementName()->pString(), name) == 0) return edge(i);
-  }
-  return nullptr;
+  indexElements();
+  auto found = edgeIndex_.find(name);
+  return found == edgeIndex_.end() ? nullptr : found->second;
 }
 
 int OTKDigraph::deleteNodeFromOTKName(const char *name) {
   OTKNode *found = locateNodeFromOTKName(name);
   if (!found) return kVmrNothingDone;
+  forgetNode(found);
   discardNode(found);
   return kVmrOk;
 }
@@ -294,6 +328,7 @@ int OTKDigraph::deleteNodeFromOTKName(const char *name) {
 int OTKDigraph::deleteEdgeFromOTKName(const char *name) {
   OTKEdge *found = locateEdgeFromOTKName(name);
   if (!found) return kVmrNothingDone;
+  forgetEdge(found);
   discardEdge(found);
   return kVmrOk;
 }
@@ -379,7 +414,7 @@ short OTKDigraph::draw(KWTransform *transform, Display *display, unsigned long d
 void OTKDigraph::displayStatus(const char *text) {
   if (!progressWindow()) return;
   reinterpret_cast<trellik::Frame *>(progressWindow())->set_left_footer(text);
-  trellik::flush();
+  trellik::update_display();
 }
 
 KWText *OTKDigraph::searchDListForText(KWDList *list, const char *text) {

@@ -140,11 +140,17 @@ class OTKDigraph : public KWDigraph {
   int layoutOneView(short mode, OTKDigraph **undo, int &largest_write);
   void queueNamesOfView(KWDList &waiting, KWDList &done);
   int writeModelDump();
+  // The name indexes made again from the graph when a change they do not
+  // follow (a read, a copy) has left them stale.
+  void indexElements() const;
+  void indexNode(OTKNode *node);
+  void indexEdge(OTKEdge *edge);
+  // Takes the node and the edges that end at it out of the indexes.
+  void forgetNode(OTKNode *node);
+  void forgetEdge(OTKEdge *edge);
 
   OTKMain *pOTKMain_ = nullptr;
   OTKTailor tailor_;
-  // Element names of the nodes while a read pass looks them up; empty otherwise.
-  std::unordered_map<std::string, OTKNode *> nodeIndex_;
   std::vector<std::string> failedViews_;
   // What the read of the view found about edges, in the order of its elements:
   // a link (with its record) or a node's connections.
@@ -154,6 +160,11 @@ class OTKDigraph : public KWDigraph {
     std::vector<std::string> to;
   };
   std::vector<PendingEdges> pendingEdges_;
+  // The nodes and edges that carry an element, by its name: events look
+  // elements up one at a time in views of thousands.
+  mutable std::unordered_map<std::string, OTKNode *> nodeIndex_;
+  mutable std::unordered_map<std::string, OTKEdge *> edgeIndex_;
+  mutable bool indexStale_ = true;
 };
 
 OTKDigraph *OTKDigraphCastDown(KWObject *object);

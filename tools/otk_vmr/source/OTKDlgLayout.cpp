@@ -377,7 +377,7 @@ void OTKDlgLayout::layPopup1Done() {
 void OTKDlgLayout::displayStatus(const char *text) {
   if (!progressWindow()) return;
   layoutFrame()->set_left_footer(text);
-  trellik::flush();
+  trellik::update_display();
 }
 
 int OTKDlgLayout::processClientMessage(const trellik::Event &) {

@@ -133,6 +133,7 @@ int OTKDlgView::openOverviewWindow() {
 void OTKDlgView::closeOverviewWindow() {
   stopOTKConsoleSync();
   stopOTKDBSync();
+  cancelChangedViewRedraw();
   trellik::remove_service();
   freeGraphicsContexts();
 }
@@ -300,6 +301,7 @@ int OTKDlgView::overviewRepaint(const std::vector<trellik::Rect> *) {
     return kVmrOk;
   }
   XClearWindow(display_, xidPaint_);
+  ++redraws_;
   short result = 0;
   if (consoleFrameKnown() && transformSet_ == 1) {
     short drawn = 0, hidden = 0;

@@ -16,6 +16,7 @@
 #include "otkdlgview_window1_objects.h"
 #include "trellik/event.h"
 
+class OTKCluster;
 class OTKConsole;
 class OTKDigraph;
 class OTKMain;
@@ -60,10 +61,13 @@ class OTKDlgView : public KWObject {
   void stopOTKDBSync();
   void processOTKDBTrap(unsigned type, char *system, char *group, char *key, unsigned count, timeval time,
                         unsigned flags);
-  void procesOTKDBChanged(Tavix_data *data, int *cleared, int *changed);
-  void procesOTKDBCreated(Tavix_data *data);
-  void procesOTKDBDeleted(Tavix_data *data);
+  // Each true when the graph changed.
+  bool procesOTKDBChanged(Tavix_data *data);
+  bool procesOTKDBCreated(Tavix_data *data);
+  bool procesOTKDBDeleted(Tavix_data *data);
   int checkTrapReason(const char *name, otkdb_buffer buf, KWObject *known);
+  // Draws what the database changed in the view since the last such redraw.
+  void redrawChangedView();
 
   int initDigraph();
   int processViewChange();
@@ -93,6 +97,9 @@ class OTKDlgView : public KWObject {
   short initComplete() const { return initComplete_; }
   short initStarted() const { return initStarted_; }
   int displayClass() const { return displayClass_; }
+  // Whole-canvas redraws so far, and whether changes wait to be drawn.
+  unsigned long redraws() const { return redraws_; }
+  bool changedViewRedrawPending() const { return viewChanged_; }
 
  private:
   OTKConsole *console() const;
@@ -104,7 +111,9 @@ class OTKDlgView : public KWObject {
   void createGraphicsContexts();
   void freeGraphicsContexts();
   void startDeferredInit();
-  void runDeferredInit();
+  bool addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer buf);
+  void scheduleChangedViewRedraw();
+  void cancelChangedViewRedraw();
 
   KWTransform overviewTransform_;
   std::unique_ptr<OTKDigraph> pOTKDigraph_;
@@ -129,6 +138,8 @@ class OTKDlgView : public KWObject {
   short initComplete_ = 0;
   short initStarted_ = 0;
   int displayClass_ = kDisplayColour;
+  bool viewChanged_ = false;
+  unsigned long redraws_ = 0;
 };
 
 OTKDlgView *OTKDlgViewCastDown(KWObject *object);
@@ -140,6 +151,7 @@ extern OTKDlgView *pOTKDlgViewGlobal;
 void eventOTKDBUpdate(unsigned type, char *system, char *group, char *key, unsigned count, timeval time,
                       unsigned flags);
 void checkOTKConsoleSync_cb(const void *client);
+void redrawChangedView_cb(const void *client);
 void overviewRepaint_notify_callback(trellik::Canvas &canvas, const std::vector<trellik::Rect> &damage);
 void overviewResize_notify_callback(trellik::Canvas &canvas, int width, int height);
 void overviewRefresh_notify_callback(trellik::Button &button);

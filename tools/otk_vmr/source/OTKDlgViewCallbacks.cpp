@@ -20,6 +20,10 @@ void checkOTKConsoleSync_cb(const void *) {
   if (pOTKDlgViewGlobal) pOTKDlgViewGlobal->checkOTKConsoleSync(0, 0);
 }
 
+void redrawChangedView_cb(const void *) {
+  if (pOTKDlgViewGlobal) pOTKDlgViewGlobal->redrawChangedView();
+}
+
 void overviewRepaint_notify_callback(trellik::Canvas &, const std::vector<trellik::Rect> &damage) {
   if (pOTKDlgViewGlobal) pOTKDlgViewGlobal->overviewRepaint(&damage);
 }

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr std::chrono::microseconds kConsolePoll(750000);
+// The database's changes are drawn at most about 12 times a second.
+constexpr std::chrono::microseconds kChangedViewRedrawDelay(80000);
 // What the overview registers for with the RPC library.
 constexpr unsigned long kEventProcedure = 23;
 constexpr timeval kRendezvousTimeout{30, 0};
@@ -96,7 +98,10 @@ int OTKDlgView::checkOTKConsoleSync(unsigned long client, int which) {
   return mask;
 }
 
+// Changes waiting to be drawn are given up wherever the graph is emptied:
+// what follows draws the graph anew.
 int OTKDlgView::processViewChange() {
+  cancelChangedViewRedraw();
   displayStatus(kFooterEmpty);
   XClearWindow(display_, xidPaint_);
   trellik::flush();
@@ -109,6 +114,7 @@ int OTKDlgView::processViewChange() {
 }
 
 void OTKDlgView::processOTKConsoleGone() {
+  cancelChangedViewRedraw();
   displayStatus(vmr_label(kFooterConsoleNotFound));
   if (frame()) frame()->set_title(vmr_label(kTitleNoConsole));
   pOTKDigraph_->emptyTopology();
@@ -163,59 +169,63 @@ void OTKDlgView::processOTKDBTrap(unsigned type, char *, char *, char *, unsigne
     return;
   }
   if (flags & TAVIX_FLAG_NO_DATA) return;
-  int cleared = 0, changed = 0;
+  bool changed = false;
   Tavix_data data;
   while (tavix_fetch_data(&data) && std::strcmp(data.name, TAVIX_END_OF_ARGS) != 0) {
     if (std::strcmp(data.name, TAVIX_END_OF_ROW) == 0 || data.type != TAVIX_TYPE_STRING) continue;
-    if (starts_with(data.name, "changed")) {
-      procesOTKDBChanged(&data, &cleared, &changed);
-    } else if (starts_with(data.name, "deleted")) {
-      procesOTKDBDeleted(&data);
-      changed = 1;
-    } else if (starts_with(data.name, "created")) {
-      procesOTKDBCreated(&data);
-      changed = 1;
-    }
+    if (starts_with(data.name, "changed")) changed |= procesOTKDBChanged(&data);
+    else if (starts_with(data.name, "deleted")) changed |= procesOTKDBDeleted(&data);
+    else if (starts_with(data.name, "created")) changed |= procesOTKDBCreated(&data);
   }
-  if (!changed) return;
+  if (changed) scheduleChangedViewRedraw();
+}
+
+// Changes that arrive together, or faster than the canvas can be drawn,
+// are drawn once: the first change not yet drawn sets the time of the redraw.
+void OTKDlgView::scheduleChangedViewRedraw() {
+  viewChanged_ = true;
+  if (!trellik::timer_set(&viewChanged_))
+    trellik::set_timer(&viewChanged_, kChangedViewRedrawDelay, std::chrono::microseconds(0), redrawChangedView_cb);
+}
+
+void OTKDlgView::redrawChangedView() {
+  if (!viewChanged_) return;
+  viewChanged_ = false;
   console()->checkOTKConsoleProps();
   drawSetup();
   overviewResize(0, canvasWidth_, canvasHeight_);
   displayStatus(kFooterEmpty);
 }
 
-void OTKDlgView::procesOTKDBChanged(Tavix_data *data, int *cleared, int *changed) {
+void OTKDlgView::cancelChangedViewRedraw() {
+  viewChanged_ = false;
+  trellik::cancel_timer(&viewChanged_);
+}
+
+bool OTKDlgView::procesOTKDBChanged(Tavix_data *data) {
   std::string name = element_name(data);
   KWObject *known = pOTKDigraph_->locateNodeFromOTKName(name.c_str());
   bool known_as_node = known != nullptr;
   if (!known) known = pOTKDigraph_->locateEdgeFromOTKName(name.c_str());
-  if (!known && pOTKDigraph_->pOTKTailor()->overviewFullTraps() == 0) return;
+  if (!known && pOTKDigraph_->pOTKTailor()->overviewFullTraps() == 0) return false;
   otkdb_buffer buf;
   std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return;
+  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return false;
   const int category = record->layElementCategory();
-  if (category != kLayNode && category != kLayEdge) return;
-  *changed = checkTrapReason(name.c_str(), buf, known);
-  if (*changed == kTrapRemove) {
-    procesOTKDBDeleted(data);
-    return;
-  }
+  if (category != kLayNode && category != kLayEdge) return false;
+  int reason = checkTrapReason(name.c_str(), buf, known);
+  if (reason == kTrapRemove) return procesOTKDBDeleted(data);
   // An element that turned from a node into an edge, or back, is taken out
   // and added anew.
-  if (*changed == kTrapRefresh && known && known_as_node != (category == kLayNode)) {
-    procesOTKDBDeleted(data);
-    *changed = kTrapAdd;
+  bool removed = false;
+  if (reason == kTrapRefresh && known && known_as_node != (category == kLayNode)) {
+    removed = procesOTKDBDeleted(data);
+    reason = kTrapAdd;
   }
-  if (*changed == kTrapAdd) {
-    if (pOTKDigraph_->addElement(record.get(), buf) == kVmrOk) record.release();
-    return;
-  }
-  if (*cleared == 0) {
-    XClearWindow(display_, xidPaint_);
-    trellik::flush();
-    *cleared = 1;
-  }
+  if (reason == kTrapAdd) return addToGraph(record, buf) || removed;
+  // A refresh that fails has taken the element's old connections already.
   if (pOTKDigraph_->refreshElement(record.get(), buf) == kVmrOk) record.release();
+  return true;
 }
 
 int OTKDlgView::checkTrapReason(const char *name, otkdb_buffer buf, KWObject *known) {
@@ -229,20 +239,34 @@ int OTKDlgView::checkTrapReason(const char *name, otkdb_buffer buf, KWObject *kn
   return kTrapAdd;
 }
 
-void OTKDlgView::procesOTKDBDeleted(Tavix_data *data) {
+bool OTKDlgView::procesOTKDBDeleted(Tavix_data *data) {
   std::string name = element_name(data);
-  if (pOTKDigraph_->deleteNodeFromOTKName(name.c_str()) != kVmrOk) pOTKDigraph_->deleteEdgeFromOTKName(name.c_str());
+  return pOTKDigraph_->deleteNodeFromOTKName(name.c_str()) == kVmrOk ||
+         pOTKDigraph_->deleteEdgeFromOTKName(name.c_str()) == kVmrOk;
 }
 
 // Only an element of the shown view that the graph does not hold yet is
 // added: a repeated or foreign "created" would add it twice.
-void OTKDlgView::procesOTKDBCreated(Tavix_data *data) {
+bool OTKDlgView::procesOTKDBCreated(Tavix_data *data) {
   std::string name = element_name(data);
   otkdb_buffer buf;
   std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return;
-  if (checkTrapReason(name.c_str(), buf, nullptr) != kTrapAdd) return;
-  if (pOTKDigraph_->addElement(record.get(), buf) == kVmrOk) record.release();
+  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return false;
+  if (checkTrapReason(name.c_str(), buf, nullptr) != kTrapAdd) return false;
+  return addToGraph(record, buf);
+}
+
+// A node holds its record even when the add reports that not every element
+// of the view could be read for its links: the record is discarded only
+// when nothing in the graph holds it.
+bool OTKDlgView::addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer buf) {
+  const std::string name = record->pElementName()->pString();
+  pOTKDigraph_->addElement(record.get(), buf);
+  const OTKNode *node = pOTKDigraph_->locateNodeFromOTKName(name.c_str());
+  const OTKEdge *edge = pOTKDigraph_->locateEdgeFromOTKName(name.c_str());
+  const bool held = (node && node->pOTKCluster() == record.get()) || (edge && edge->pOTKCluster() == record.get());
+  if (held) record.release();
+  return held;
 }
 
 int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
@@ -253,6 +277,7 @@ int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
     setBusy(false);
     return kVmrFailed;
   }
+  cancelChangedViewRedraw();
   pOTKDigraph_->emptyTopology();
   int mask = console()->reinit(pOTKMain_->pOTKUserName()->pString());
   if (mask & kConsoleGone) {
