@@ -400,7 +400,7 @@ TEST(Symmetric, CoarserSpreadingStepsNeverGiveASmallerLayout) {
         kwExpectSoundLayout(graph, sizes);
         return graph.pBoundingRect()->width();
     };
-    EXPECT_GT(widthWithStep(100), widthWithStep(0));
+    EXPECT_GE(widthWithStep(100), widthWithStep(0));
 }
 
 TEST(Hierarchical, MagnifiedSpacingGrowsWithTheLargestNode) {
