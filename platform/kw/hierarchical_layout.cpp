@@ -179,8 +179,33 @@ struct FoldedBlock {
     double sizeAcross() const { return rows * cellAcross; }
 };
 
-// Folds the end nodes hanging from each node into the fewest rows that make the blocks,
-// side by side, no wider than the part, drawn as wide as it is deep times aspect, should be.
+// Each node's level as the engine will about give it: its distance along the edges from
+// the nearest node no edge enters.
+std::vector<int> levelsFromSources(const KWLayoutProblem& problem, const KWPart& part, const std::vector<LevelEdge>& edges) {
+    std::vector<std::vector<int>> heads(problem.nodes.size());
+    std::vector<char> entered(problem.nodes.size(), 0);
+    for (const LevelEdge& edge : edges) {
+        heads[LevelFrame::slot(edge.tail)].push_back(edge.head);
+        entered[LevelFrame::slot(edge.head)] = 1;
+    }
+    std::vector<int> level(problem.nodes.size(), -1);
+    std::vector<int> queue;
+    for (int node : part)
+        if (!entered[LevelFrame::slot(node)]) level[LevelFrame::slot(node)] = 0, queue.push_back(node);
+    if (queue.empty()) level[LevelFrame::slot(part.front())] = 0, queue.push_back(part.front());
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        for (int head : heads[LevelFrame::slot(queue[next])]) {
+            if (level[LevelFrame::slot(head)] >= 0) continue;
+            level[LevelFrame::slot(head)] = level[LevelFrame::slot(queue[next])] + 1;
+            queue.push_back(head);
+        }
+    }
+    return level;
+}
+
+// Folds the end nodes hanging from each node into the fewest rows that make each level's
+// blocks, side by side, no wider than the part, drawn as wide as it is deep times aspect,
+// should be.
 std::vector<FoldedBlock> foldWideLevels(LevelFrame& frame, const KWPart& part, const std::vector<LevelEdge>& edges,
                                         double nodeGap, double levelGap, double aspect) {
     std::vector<int> blockOf(frame.problem.nodes.size(), -1);
@@ -200,15 +225,19 @@ std::vector<FoldedBlock> foldWideLevels(LevelFrame& frame, const KWPart& part, c
     double area = 0.0;
     for (int node : part) area += (frame.sizeAlong(node) + nodeGap) * (frame.sizeAcross(node) + levelGap);
     double foldedWidth = std::sqrt(KW_FOLDED_AREA_ALLOWANCE * std::max(aspect, 0.01) * area);
+    std::vector<int> level = levelsFromSources(frame.problem, part, edges);
     auto foldInto = [&](int rows) {
-        double width = 0.0;
+        std::map<int, double> widths;
+        double widest = 0.0;
         for (FoldedBlock& block : blocks) {
             int count = static_cast<int>(block.members.size());
             block.rows = std::min(rows, count);
             block.columns = (count + block.rows - 1) / block.rows;
+            double& width = widths[level[LevelFrame::slot(block.tail)]];
             width += block.sizeAlong() + nodeGap;
+            widest = std::max(widest, width);
         }
-        return width;
+        return widest;
     };
     for (int rows = 1; foldInto(rows) > foldedWidth && rows < KW_MOST_FOLDED_ROWS; ++rows) {
     }
