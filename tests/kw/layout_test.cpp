@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle,
 
 constexpr long KW_CONSOLE_RANGE = 10000;
 
-// A spring model of 1,000 elements stays inside the console's range; by levels every
+// Spring models and circles of 1,000 elements stay inside the console's range; by levels every
 // device hangs below its bus, on circles every device sits nearer its own bus than any other.
 TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
     for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_SYMMETRIC, KW_STYLE_CIRCULAR}) {
@@ -72,7 +72,7 @@ TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
         kwBuildNetworkGraph(graph, {1000});
         graph.layoutStyle(style);
         ASSERT_EQ(graph.layout(), KW_OK);
-        if (style == KW_STYLE_SYMMETRIC) {
+        if (style != KW_STYLE_HIERARCHICAL) {
             EXPECT_LE(graph.pBoundingRect()->width(), KW_CONSOLE_RANGE);
             EXPECT_LE(graph.pBoundingRect()->height(), KW_CONSOLE_RANGE);
         }
