@@ -1,7 +1,7 @@
 // Levels by the dot engine, then the library's own level rules: justification,
 // stretched nodes, staggered end nodes and the minimum slope. Wide levels are folded
-// before the engine runs: the end nodes hanging from one node are staggered over a few
-// levels under it, so that the drawing keeps a readable shape.
+// before the engine runs: the end nodes hanging from one node go into a block of
+// staggered rows under it, so that the drawing keeps a readable shape.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -14,8 +14,6 @@
 
 namespace {
 
-// The size of an ordinary icon; spacings are magnified when nodes are larger.
-constexpr double KW_TYPICAL_NODE_SIZE = 32.0;
 // A folded drawing is aimed at this many times the room its nodes need, as levels and
 // edges leave gaps.
 constexpr double KW_FOLDED_AREA_ALLOWANCE = 4.0;
@@ -24,13 +22,14 @@ constexpr int KW_MOST_FOLDED_ROWS = 64;
 }  // namespace
 
 double kwSpacingMagnification(const KWLayoutProblem& problem, const KWPart& part, int magnifiedSpacing) {
+    constexpr double KW_UNMAGNIFIED_NODE_SIZE = 32.0;
     if (!magnifiedSpacing) return 1.0;
     double largest = 0.0;
     for (int node : part) {
         auto slot = static_cast<std::size_t>(node);
         largest = std::max({largest, problem.width[slot], problem.height[slot]});
     }
-    return std::max(1.0, largest / KW_TYPICAL_NODE_SIZE);
+    return std::max(1.0, largest / KW_UNMAGNIFIED_NODE_SIZE);
 }
 
 namespace {
@@ -239,15 +238,15 @@ std::vector<FoldedBlock> foldWideLevels(LevelFrame& frame, const KWPart& part, c
         }
         return widest;
     };
-    for (int rows = 1; foldInto(rows) > foldedWidth && rows < KW_MOST_FOLDED_ROWS; ++rows) {
-    }
+    int rows = 1;
+    while (foldInto(rows) > foldedWidth && rows < KW_MOST_FOLDED_ROWS) ++rows;
     std::vector<FoldedBlock> folded;
     for (FoldedBlock& block : blocks)
         if (block.rows > 1) folded.push_back(std::move(block));
     return folded;
 }
 
-void placeFoldedBlock(LevelFrame& frame, const FoldedBlock& block, double nodeGap) {
+void placeFoldedBlock(LevelFrame& frame, const FoldedBlock& block) {
     double alongLow = (frame.vertical ? KWGraphvizGraph::centreY(block.handle) : KWGraphvizGraph::centreX(block.handle)) -
                       block.sizeAlong() / 2;
     double acrossCentre = frame.vertical ? KWGraphvizGraph::centreX(block.handle) : KWGraphvizGraph::centreY(block.handle);
@@ -255,8 +254,7 @@ void placeFoldedBlock(LevelFrame& frame, const FoldedBlock& block, double nodeGa
     for (std::size_t index = 0; index < block.members.size(); ++index) {
         int row = static_cast<int>(index) / block.columns, column = static_cast<int>(index) % block.columns;
         int node = block.members[index];
-        frame.along(node) = alongLow + nodeGap / 2 + (column + 0.5) * block.cellAlong - nodeGap / 2 +
-                            (row % 2) * block.cellAlong / 2;
+        frame.along(node) = alongLow + (column + 0.5 + (row % 2) * 0.5) * block.cellAlong;
         frame.across(node) = firstRow - frame.towardFirst() * row * block.cellAcross;
     }
 }
@@ -319,7 +317,7 @@ int kwLayoutHierarchical(KWLayoutProblem& problem, const KWPart& part, const KWH
     std::vector<int> rankOf(problem.nodes.size(), 0);
     std::map<int, std::vector<int>> levels;
     for (const FoldedBlock& block : blocks) {
-        placeFoldedBlock(frame, block, nodeGap);
+        placeFoldedBlock(frame, block);
         for (int node : block.members) rankOf[LevelFrame::slot(node)] = KWGraphvizGraph::rank(block.handle);
     }
     for (int node : part) {
