@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "graphviz_graph.h"
 #include "kw/kwconstants.h"
@@ -62,6 +63,12 @@ int kwLayoutSymmetric(KWLayoutProblem& problem, const KWPart& part, const KWSTai
             double reach = (problem.diagonal(node) + problem.diagonal(successor)) / 2 + spacing * magnify;
             graph.set(edge, length, number(reach / KW_POINTS_PER_INCH));
         }
+    }
+    // The multilevel engine draws from the C library's random numbers without seeding
+    // them from the start seed; seeding them here makes the same seed give the same layout.
+    if (large) {
+        std::srand(static_cast<unsigned>(tailor.randomSeed()));
+        srand48(tailor.randomSeed());
     }
     if (graph.layout(large ? "sfdp" : "neato") != KW_OK) return KW_FAILED;
     for (int node : part) {

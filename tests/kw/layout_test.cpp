@@ -77,14 +77,17 @@ TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
             EXPECT_LE(graph.pBoundingRect()->height(), KW_CONSOLE_RANGE);
         }
         std::vector<const KWNode*> buses;
-        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index) {
             if (std::string(graph.nodeAt(index)->pNameText()->pString()).starts_with("bus")) buses.push_back(graph.nodeAt(index));
+        }
         auto distance = [](const KWNode* a, const KWNode* b) { return std::hypot(a->x() - b->x(), a->y() - b->y()); };
         for (std::size_t index = 0; index < graph.numberOfEdges(); ++index) {
             const KWNode* bus = graph.edgeAt(index)->pFirstNode();
             const KWNode* device = graph.edgeAt(index)->pSecondNode();
             if (!std::string(device->pNameText()->pString()).starts_with("host")) continue;
-            if (style == KW_STYLE_HIERARCHICAL) EXPECT_LT(device->y(), bus->y()) << device->pNameText()->pString();
+            if (style == KW_STYLE_HIERARCHICAL) {
+                EXPECT_LT(device->y(), bus->y()) << device->pNameText()->pString();
+            }
             if (style != KW_STYLE_CIRCULAR) continue;
             for (const KWNode* other : buses)
                 EXPECT_LE(distance(device, bus), distance(device, other)) << device->pNameText()->pString();
@@ -365,19 +368,25 @@ TEST(Hierarchical, SeparatePartsArePlacedByTheIntermediateGraphsSpacing) {
 }
 
 TEST(Symmetric, SameSeedGivesTheSameLayout) {
-    auto layoutWithSeed = [](int seed) {
-        KWDigraph graph;
-        kwBuildNetworkGraph(graph, {40, 5});
-        graph.layoutStyle(KW_STYLE_SYMMETRIC);
-        graph.pSGraph()->pSTailor()->randomSeed(seed);
-        EXPECT_EQ(graph.layout(), KW_OK);
-        std::vector<std::pair<long, long>> centres;
-        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
-            centres.emplace_back(graph.nodeAt(index)->x(), graph.nodeAt(index)->y());
-        return centres;
-    };
-    EXPECT_EQ(layoutWithSeed(3), layoutWithSeed(3));
-    EXPECT_NE(layoutWithSeed(3), layoutWithSeed(4));
+    // Small views by stress majorization, large ones by the multilevel engine.
+    for (std::size_t nodes : {40u, 700u}) {
+        SCOPED_TRACE(nodes);
+        auto layoutWithSeed = [nodes](int seed) {
+            KWDigraph graph;
+            kwBuildNetworkGraph(graph, {nodes, 5});
+            graph.layoutStyle(KW_STYLE_SYMMETRIC);
+            graph.pSGraph()->pSTailor()->randomSeed(seed);
+            EXPECT_EQ(graph.layout(), KW_OK);
+            std::vector<std::pair<long, long>> centres;
+            for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
+                centres.emplace_back(graph.nodeAt(index)->x(), graph.nodeAt(index)->y());
+            return centres;
+        };
+        auto first = layoutWithSeed(3);
+        // Another layout in between leaves the seed's layout as it was.
+        EXPECT_NE(layoutWithSeed(4), first);
+        EXPECT_EQ(layoutWithSeed(3), first);
+    }
 }
 
 TEST(Symmetric, NodeFrameKeepsRoomAroundEveryNode) {
