@@ -1,10 +1,12 @@
 // The circular layout: nodes gathered into groups, each group on its own circle,
-// circles placed apart.
+// circles placed apart. A large group becomes its backbone with each backbone node's
+// end nodes on a small circle around it.
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
+#include "backbone_circles.h"
+#include "circle_rings.h"
 #include "kw/kwconstants.h"
 #include "kw/kwdigraph.h"
 #include "layout_engines.h"
@@ -12,8 +14,8 @@
 namespace {
 
 constexpr long KW_NO_ADDRESS = -1;
-// Spare room on a circle so that integer centres never bring two nodes into contact.
-constexpr double KW_CIRCLE_ALLOWANCE = 2.0;
+// A group larger than this is drawn as its backbone with small circles of end nodes.
+constexpr std::size_t KW_LARGEST_PLAIN_RING = 60;
 
 std::size_t slot(int node) { return static_cast<std::size_t>(node); }
 
@@ -94,47 +96,7 @@ std::vector<KWPart> formGroups(KWLayoutProblem& problem, const KWCGraph& view) {
     return groups;
 }
 
-// Ring order: neighbours next to each other (depth-first from the node with most edges),
-// or the angles of the present positions when the saved coordinates are to be kept.
-KWPart ringOrder(const KWLayoutProblem& problem, KWPart ring, bool savedCoordinates) {
-    if (savedCoordinates) {
-        double cx = 0, cy = 0;
-        for (int node : ring) cx += problem.x[slot(node)], cy += problem.y[slot(node)];
-        cx /= static_cast<double>(ring.size());
-        cy /= static_cast<double>(ring.size());
-        std::stable_sort(ring.begin(), ring.end(), [&](int a, int b) {
-            return std::atan2(problem.y[slot(a)] - cy, problem.x[slot(a)] - cx) >
-                   std::atan2(problem.y[slot(b)] - cy, problem.x[slot(b)] - cx);
-        });
-        return ring;
-    }
-    std::map<int, char> pending;
-    for (int node : ring) pending[node] = 1;
-    KWPart starts = ring;
-    std::stable_sort(starts.begin(), starts.end(), [&](int a, int b) {
-        return problem.neighbours[slot(a)].size() > problem.neighbours[slot(b)].size();
-    });
-    KWPart order;
-    for (int start : starts) {
-        if (!pending[start]) continue;
-        std::vector<int> stack{start};
-        while (!stack.empty()) {
-            int node = stack.back();
-            stack.pop_back();
-            if (!pending[node]) continue;
-            pending[node] = 0;
-            order.push_back(node);
-            const auto& next = problem.neighbours[slot(node)];
-            for (auto it = next.rbegin(); it != next.rend(); ++it) {
-                auto found = pending.find(*it);
-                if (found != pending.end() && found->second) stack.push_back(*it);
-            }
-        }
-    }
-    return order;
-}
-
-// Places one group around (0, 0) and returns the square its circle needs.
+// One circle for the whole group, the node with enough edges at its centre.
 KWBox arrangeCircle(KWLayoutProblem& problem, const KWPart& group, const KWCTailor& tailor, double nodeGap) {
     KWPart ring = group;
     int hub = -1;
@@ -147,23 +109,7 @@ KWBox arrangeCircle(KWLayoutProblem& problem, const KWPart& group, const KWCTail
             ring.erase(busiest);
         }
     }
-    ring = ringOrder(problem, ring, tailor.useSavedCoordinates());
-    double widest = 0.0;
-    for (int node : ring) widest = std::max(widest, problem.diagonal(node));
-    double step = widest * std::max(tailor.nodeSpacingMultiplier(), 1.0) + nodeGap + KW_CIRCLE_ALLOWANCE;
-    double count = static_cast<double>(ring.size());
-    double radius = ring.size() > 1 ? step / (2 * std::sin(std::numbers::pi / count)) : 0.0;
-    if (hub >= 0) {
-        radius = std::max(radius, (problem.diagonal(hub) + widest) / 2 + nodeGap + KW_CIRCLE_ALLOWANCE);
-        problem.x[slot(hub)] = 0;
-        problem.y[slot(hub)] = 0;
-    }
-    for (std::size_t index = 0; index < ring.size(); ++index) {
-        double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * static_cast<double>(index) / count;
-        problem.x[slot(ring[index])] = radius * std::cos(angle);
-        problem.y[slot(ring[index])] = radius * std::sin(angle);
-    }
-    double reach = radius + std::max(widest, hub >= 0 ? problem.diagonal(hub) : 0.0) / 2 + KW_CIRCLE_ALLOWANCE;
+    double reach = kwPlaceRing(problem, hub, ring, tailor, nodeGap);
     return {-reach, -reach, reach, reach};
 }
 
@@ -172,7 +118,13 @@ KWBox arrangeCircle(KWLayoutProblem& problem, const KWPart& group, const KWCTail
 int kwLayoutCircular(KWLayoutProblem& problem, KWCGraph& view, double nodeGap, double circleGap, double aspect) {
     std::vector<KWPart> groups = formGroups(problem, view);
     std::vector<KWBox> boxes;
-    for (const KWPart& group : groups) boxes.push_back(arrangeCircle(problem, group, *view.pCTailor(), nodeGap));
+    const KWCTailor& tailor = *view.pCTailor();
+    for (const KWPart& group : groups) {
+        boxes.emplace_back();
+        if (group.size() > KW_LARGEST_PLAIN_RING && kwArrangeBackbone(problem, group, tailor, nodeGap, boxes.back()))
+            continue;
+        boxes.back() = arrangeCircle(problem, group, tailor, nodeGap);
+    }
     kwPackParts(problem, groups, {circleGap, circleGap, 0, aspect}, boxes);
     return KW_OK;
 }

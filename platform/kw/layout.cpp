@@ -41,7 +41,7 @@ int KWDigraph::layout() {
             std::vector<KWPart> parts = problem.connectedParts();
             for (const KWPart& part : parts) {
                 int result = layoutStyle_ == KW_STYLE_HIERARCHICAL
-                                 ? kwLayoutHierarchical(problem, part, spacing)
+                                 ? kwLayoutHierarchical(problem, part, spacing, aspect)
                                  : kwLayoutSymmetric(problem, part, symmetric, spacing.hnodeSpacing());
                 if (result != KW_OK) return KW_FAILED;
             }

@@ -6,8 +6,9 @@ class KWCGraph;
 class KWHTailor;
 class KWSTailor;
 
-// Lays out one connected part by levels. 0, or 2 when the engine failed.
-int kwLayoutHierarchical(KWLayoutProblem& problem, const KWPart& part, const KWHTailor& tailor);
+// Lays out one connected part by levels, folding wide levels toward aspect (width over
+// height). 0, or 2 when the engine failed.
+int kwLayoutHierarchical(KWLayoutProblem& problem, const KWPart& part, const KWHTailor& tailor, double aspect);
 // Lays out one connected part as a spring model; spacing gives the room kept between nodes.
 int kwLayoutSymmetric(KWLayoutProblem& problem, const KWPart& part, const KWSTailor& tailor, double spacing);
 // Lays out the whole graph on circles, one per group, and sets the automatic group numbers.

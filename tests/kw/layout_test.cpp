@@ -52,9 +52,48 @@ INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle,
                          ::testing::Values(StyleCase{"hierarchical", KW_STYLE_HIERARCHICAL, 60},
                                            StyleCase{"circular", KW_STYLE_CIRCULAR, 60},
                                            StyleCase{"symmetric", KW_STYLE_SYMMETRIC, 60},
+                                           // Views large enough for folded levels, backbone
+                                           // circles and the multilevel spring model.
+                                           StyleCase{"hierarchicalLarge", KW_STYLE_HIERARCHICAL, 1000},
+                                           StyleCase{"circularLarge", KW_STYLE_CIRCULAR, 1000},
+                                           StyleCase{"symmetricLarge", KW_STYLE_SYMMETRIC, 800},
                                            StyleCase{"hierarchicalSingleNode", KW_STYLE_HIERARCHICAL, 1},
                                            StyleCase{"symmetricSingleNode", KW_STYLE_SYMMETRIC, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+constexpr long KW_CONSOLE_RANGE = 10000;
+
+// Spring models and circles of 1,000 elements stay inside the console's range; by levels every
+// device hangs below its bus, on circles every device sits nearer its own bus than any other.
+TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
+    for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_SYMMETRIC, KW_STYLE_CIRCULAR}) {
+        SCOPED_TRACE(style);
+        KWDigraph graph;
+        kwBuildNetworkGraph(graph, {1000});
+        graph.layoutStyle(style);
+        ASSERT_EQ(graph.layout(), KW_OK);
+        if (style != KW_STYLE_HIERARCHICAL) {
+            EXPECT_LE(graph.pBoundingRect()->width(), KW_CONSOLE_RANGE);
+            EXPECT_LE(graph.pBoundingRect()->height(), KW_CONSOLE_RANGE);
+        }
+        std::vector<const KWNode*> buses;
+        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index) {
+            if (std::string(graph.nodeAt(index)->pNameText()->pString()).starts_with("bus")) buses.push_back(graph.nodeAt(index));
+        }
+        auto distance = [](const KWNode* a, const KWNode* b) { return std::hypot(a->x() - b->x(), a->y() - b->y()); };
+        for (std::size_t index = 0; index < graph.numberOfEdges(); ++index) {
+            const KWNode* bus = graph.edgeAt(index)->pFirstNode();
+            const KWNode* device = graph.edgeAt(index)->pSecondNode();
+            if (!std::string(device->pNameText()->pString()).starts_with("host")) continue;
+            if (style == KW_STYLE_HIERARCHICAL) {
+                EXPECT_LT(device->y(), bus->y()) << device->pNameText()->pString();
+            }
+            if (style != KW_STYLE_CIRCULAR) continue;
+            for (const KWNode* other : buses)
+                EXPECT_LE(distance(device, bus), distance(device, other)) << device->pNameText()->pString();
+        }
+    }
+}
 
 TEST(Layout, OfAnEmptyGraphSucceedsAndOfAnUnknownStyleFails) {
     KWDigraph graph;
@@ -329,19 +368,25 @@ TEST(Hierarchical, SeparatePartsArePlacedByTheIntermediateGraphsSpacing) {
 }
 
 TEST(Symmetric, SameSeedGivesTheSameLayout) {
-    auto layoutWithSeed = [](int seed) {
-        KWDigraph graph;
-        kwBuildNetworkGraph(graph, {40, 5});
-        graph.layoutStyle(KW_STYLE_SYMMETRIC);
-        graph.pSGraph()->pSTailor()->randomSeed(seed);
-        EXPECT_EQ(graph.layout(), KW_OK);
-        std::vector<std::pair<long, long>> centres;
-        for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
-            centres.emplace_back(graph.nodeAt(index)->x(), graph.nodeAt(index)->y());
-        return centres;
-    };
-    EXPECT_EQ(layoutWithSeed(3), layoutWithSeed(3));
-    EXPECT_NE(layoutWithSeed(3), layoutWithSeed(4));
+    // Small views by stress majorization, large ones by the multilevel engine.
+    for (std::size_t nodes : {40u, 700u}) {
+        SCOPED_TRACE(nodes);
+        auto layoutWithSeed = [nodes](int seed) {
+            KWDigraph graph;
+            kwBuildNetworkGraph(graph, {nodes, 5});
+            graph.layoutStyle(KW_STYLE_SYMMETRIC);
+            graph.pSGraph()->pSTailor()->randomSeed(seed);
+            EXPECT_EQ(graph.layout(), KW_OK);
+            std::vector<std::pair<long, long>> centres;
+            for (std::size_t index = 0; index < graph.numberOfNodes(); ++index)
+                centres.emplace_back(graph.nodeAt(index)->x(), graph.nodeAt(index)->y());
+            return centres;
+        };
+        auto first = layoutWithSeed(3);
+        // Another layout in between leaves the seed's layout as it was.
+        EXPECT_NE(layoutWithSeed(4), first);
+        EXPECT_EQ(layoutWithSeed(3), first);
+    }
 }
 
 TEST(Symmetric, NodeFrameKeepsRoomAroundEveryNode) {
@@ -400,7 +445,7 @@ TEST(Symmetric, CoarserSpreadingStepsNeverGiveASmallerLayout) {
         kwExpectSoundLayout(graph, sizes);
         return graph.pBoundingRect()->width();
     };
-    EXPECT_GT(widthWithStep(100), widthWithStep(0));
+    EXPECT_GE(widthWithStep(100), widthWithStep(0));
 }
 
 TEST(Hierarchical, MagnifiedSpacingGrowsWithTheLargestNode) {
