@@ -165,7 +165,7 @@ Connection *Connection::current() {
 bool Connection::open_current(const std::string &dir) {
   close_inherited();
   std::unique_ptr<Connection> &connection = current_connection();
-  if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0)) return true;
+  if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0 || connection->read_depth_ > 0)) return true;
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return false;

@@ -23,6 +23,14 @@ const char *environment(const char *name) {
   return value && *value ? value : nullptr;
 }
 
+// Copies into stored the element of that name exactly as the database holds
+// it, when the cache has it. Called inside the write transaction, where no
+// other process can commit after the check.
+bool stored_copy(Connection &connection, const char *name, char *stored) {
+  otkdb::ElementCache *cache = connection.revalidated_cache();
+  return cache && cache->copy_to(name, stored);
+}
+
 // Stores the buffer as a new element, or over the stored one of its name.
 int store(char *buf, bool adding) {
   Connection *connection = Connection::current();
@@ -30,12 +38,14 @@ int store(char *buf, bool adding) {
   if (!buf) return fail(OTKDB_ERR_BAD_ARGUMENT);
   ElementBuffer element(buf);
   if (!element.valid()) return fail(OTKDB_ERR_BAD_BUFFER);
-  connection->cache().forget(element.name());
   otkdb::WriteScope scope(*connection);
-  if (!scope.begun())
-    return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
+  if (!scope.begun()) return fail(scope.begin_error());
+  char stored_bytes[otkdb::kBufferSize];
+  ElementBuffer stored(stored_bytes);
+  bool known = !adding && stored_copy(*connection, element.name(), stored_bytes);
+  connection->cache().forget(element.name());
   int error = adding ? otkdb::insert_element(*connection, element)
-                     : otkdb::replace_element(*connection, element);
+                     : otkdb::replace_element(*connection, element, known ? &stored : nullptr);
   if (error != OTKDB_ERR_NONE) return fail(error);
   if (!otkdb::record_change(*connection, element.name(),
                             adding ? OTKDB_CHANGE_CREATED : OTKDB_CHANGE_CHANGED) ||
@@ -88,8 +98,7 @@ int otkdb_delete(const char *name) {
   if (!name || !*name) return fail(OTKDB_ERR_BAD_ARGUMENT);
   connection->cache().forget(name);
   otkdb::WriteScope scope(*connection);
-  if (!scope.begun())
-    return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
+  if (!scope.begun()) return fail(scope.begin_error());
   std::optional<sqlite3_int64> id = otkdb::find_element(*connection, name);
   if (!id) return 0;
   otkdb::StatementUse use(connection->statement(otkdb::Sql::DeleteElement));

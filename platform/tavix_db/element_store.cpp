@@ -4,15 +4,25 @@
 #include "otkdb_changes.h"
 #include "otkdb_limits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace otkdb {
 namespace {
 
-constexpr Sql kEntryDeletes[] = {Sql::DeleteProperties, Sql::DeleteAgents, Sql::DeletePositions,
-                                 Sql::DeleteConnections};
+// The kinds of entry kept in tables of their own, and the statement that
+// takes an element's rows of each away.
+struct EntryTable {
+  EntryKind kind;
+  Sql delete_rows;
+};
+constexpr EntryTable kEntryTables[] = {{EntryKind::Property, Sql::DeleteProperties},
+                                       {EntryKind::Agent, Sql::DeleteAgents},
+                                       {EntryKind::Position, Sql::DeletePositions},
+                                       {EntryKind::Connection, Sql::DeleteConnections}};
 
 void bind_colour(StatementUse &use, const ElementBuffer &element) {
   std::optional<Colour> colour = element.colour();
@@ -139,11 +149,28 @@ bool load_element(Connection &connection, const char *name, char *buf) {
 
 namespace {
 
-int store_entries(Connection &connection, sqlite3_int64 id, const ElementBuffer &element) {
+// Stores the element's entries of one kind, each at its place in the buffer.
+bool store_entries(Connection &connection, sqlite3_int64 id, const ElementBuffer &element, EntryKind kind) {
   long long place = 0;
-  for (const Entry &entry : element.all_entries())
-    if (!store_entry(connection, id, place++, entry)) return OTKDB_ERR_STORAGE;
-  return OTKDB_ERR_NONE;
+  for (const Entry &entry : element.all_entries()) {
+    if (entry.kind == kind && !store_entry(connection, id, place, entry)) return false;
+    ++place;
+  }
+  return true;
+}
+
+bool delete_rows(Connection &connection, Sql sql, sqlite3_int64 id) {
+  StatementUse use(connection.statement(sql));
+  return use.bind(id).run();
+}
+
+// True when both hold the same entries of the kind in the same order: the
+// rows of its table read back the same, whatever places they were stored at.
+bool same_entries(const ElementBuffer &one, const ElementBuffer &other, EntryKind kind) {
+  std::vector<Entry> ours = one.entries(kind), theirs = other.entries(kind);
+  return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(), [](const Entry &a, const Entry &b) {
+    return std::string_view(a.payload, a.payload_size) == std::string_view(b.payload, b.payload_size);
+  });
 }
 
 }  // namespace
@@ -156,7 +183,10 @@ int insert_element(Connection &connection, const ElementBuffer &element) {
   int step = use.step();
   if (step == SQLITE_CONSTRAINT) return OTKDB_ERR_EXISTS;
   if (step != SQLITE_DONE) return OTKDB_ERR_STORAGE;
-  return store_entries(connection, connection.last_insert_id(), element);
+  sqlite3_int64 id = connection.last_insert_id();
+  for (const EntryTable &table : kEntryTables)
+    if (!store_entries(connection, id, element, table.kind)) return OTKDB_ERR_STORAGE;
+  return OTKDB_ERR_NONE;
 }
 
 namespace {
@@ -182,7 +212,7 @@ bool update_row(Connection &connection, sqlite3_int64 id, const ElementBuffer &e
 
 }  // namespace
 
-int replace_element(Connection &connection, const ElementBuffer &element) {
+int replace_element(Connection &connection, const ElementBuffer &element, const ElementBuffer *stored) {
   sqlite3_int64 id;
   bool row_current;
   {
@@ -195,15 +225,18 @@ int replace_element(Connection &connection, const ElementBuffer &element) {
   // Most updates move an element or change its properties: its own row is
   // written only when its type or colour changes.
   if (!row_current && !update_row(connection, id, element)) return OTKDB_ERR_STORAGE;
-  if (!delete_entries(connection, id)) return OTKDB_ERR_STORAGE;
-  return store_entries(connection, id, element);
+  // Likewise only the tables whose entries differ from the stored ones.
+  for (const EntryTable &table : kEntryTables) {
+    if (stored && same_entries(*stored, element, table.kind)) continue;
+    if (!delete_rows(connection, table.delete_rows, id) || !store_entries(connection, id, element, table.kind))
+      return OTKDB_ERR_STORAGE;
+  }
+  return OTKDB_ERR_NONE;
 }
 
 bool delete_entries(Connection &connection, sqlite3_int64 id) {
-  for (Sql sql : kEntryDeletes) {
-    StatementUse use(connection.statement(sql));
-    if (!use.bind(id).run()) return false;
-  }
+  for (const EntryTable &table : kEntryTables)
+    if (!delete_rows(connection, table.delete_rows, id)) return false;
   return true;
 }
 

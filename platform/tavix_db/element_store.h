@@ -26,8 +26,10 @@ bool load_element(Connection &connection, const char *name, char *buf);
 int insert_element(Connection &connection, const ElementBuffer &element);
 
 // Stores the element over the one of its name, which keeps its place in
-// the order of addition; OTKDB_ERR_NONE or the error.
-int replace_element(Connection &connection, const ElementBuffer &element);
+// the order of addition; OTKDB_ERR_NONE or the error. With stored, the
+// element exactly as the database holds it now, only what differs from it
+// is written.
+int replace_element(Connection &connection, const ElementBuffer &element, const ElementBuffer *stored);
 
 // Takes away the rows of an element's entries (not its own row).
 bool delete_entries(Connection &connection, sqlite3_int64 id);

@@ -131,6 +131,34 @@ TEST_P(OtherProcessWriteTest, NextReadShowsItOutsideAndInsideALock) {
   writer.send('Q');
 }
 
+// An update writes only what differs from the copy this process read; once
+// another process has written since, its own buffer is stored whole, so
+// nothing the other wrote stays behind, with or without the lock.
+TEST_P(OtherProcessWriteTest, UpdateAfterTheOtherWroteStoresTheWholeBuffer) {
+  bool (*write)() = GetParam().write;
+  ChildProcess writer([write](int in, int out) {
+    while (ChildProcess::next(in) == 'W') ChildProcess::answer(out, otkdb_open() && write() ? 'D' : 'E');
+  });
+  ASSERT_TRUE(otkdb_open());
+  ASSERT_TRUE(add_server());
+  for (bool locked : {false, true}) {
+    ASSERT_EQ(read_server(), kAsAdded);
+    writer.send('W');
+    ASSERT_EQ(writer.receive(kPatience), 'D');
+    if (locked) {
+      ASSERT_TRUE(otkdb_lock(1, 0));
+    }
+    bool deleted = GetParam().expected.type.empty();
+    ASSERT_TRUE(deleted ? add_server()
+                        : write_server(otkdb_update, "component.Netware_Server", "127.0.31.10", 110, 255));
+    if (locked) {
+      ASSERT_TRUE(otkdb_unlock());
+    }
+    EXPECT_EQ(read_server(), kAsAdded) << (locked ? "under the lock" : "without the lock");
+  }
+  writer.send('Q');
+}
+
 INSTANTIATE_TEST_SUITE_P(Writes, OtherProcessWriteTest, ::testing::ValuesIn(kWrites));
 
 }  // namespace
