@@ -50,7 +50,8 @@ int otkdb_unlock(void);
  * no transaction of its own; it neither waits for another process's writes
  * nor delays them. It nests, and inside the write lock it only counts (the
  * lock's transaction is the snapshot). Inside it the write lock, and writes
- * made without the lock, are refused (OTKDB_ERR_READING). */
+ * made without the lock, are refused (OTKDB_ERR_READING); an enumeration of
+ * a view also reads its elements, so reading them one by one is cheap. */
 int otkdb_begin_read(void);
 int otkdb_end_read(void);
 int otkdb_read(const char *name, otkdb_buffer buf);

@@ -39,6 +39,11 @@ enum class Sql {
   InsertChange,
   AllElements,
   ViewMembers,
+  ViewElements,
+  ViewProperties,
+  ViewAgents,
+  ViewPositions,
+  ViewConnections,
   NextChange,
   LastChange,
   DataVersion,
@@ -83,6 +88,8 @@ class Connection {
   // The copies of elements read before; revalidated_cache() first checks
   // them against the database as the current transaction sees it.
   ElementCache *revalidated_cache();
+  // Called as the lock's or a read's transaction begins or ends.
+  void forget_cache_check() { cache_checked_in_transaction_ = false; }
   ElementCache &cache() { return cache_; }
 
   const std::string &dir() const { return dir_; }
@@ -125,6 +132,7 @@ class Connection {
   int lock_depth_ = 0;
   int read_depth_ = 0;
   bool read_began_transaction_ = false;
+  bool cache_checked_in_transaction_ = false;
   LockWait lock_wait_ = LockWait::Forever;
   std::chrono::steady_clock::time_point wait_started_;
 };

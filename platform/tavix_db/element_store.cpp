@@ -103,6 +103,77 @@ std::optional<sqlite3_int64> find_element(Connection &connection, const char *na
   return use.integer(0);
 }
 
+namespace {
+
+// How a row goes into a buffer: an element's own row (its type, red, green,
+// blue from column `first` on), and the rows of each entry table (the
+// entry's columns from `first` on).
+bool start_element(ElementBuffer &element, const char *name, const StatementUse &row, int first) {
+  std::string type = text_of(row, first);
+  if (!element.reset(name, row.is_null(first) ? nullptr : type.c_str())) return false;
+  return row.is_null(first + 1) ||
+         element.put_colour({static_cast<int>(row.integer(first + 1)), static_cast<int>(row.integer(first + 2)),
+                             static_cast<int>(row.integer(first + 3))});
+}
+
+bool put_property_row(ElementBuffer &element, const StatementUse &row, int first) {
+  return element.put_property(text_of(row, first).c_str(), text_of(row, first + 1).c_str());
+}
+
+bool put_agent_row(ElementBuffer &element, const StatementUse &row, int first) {
+  std::string proxy = text_of(row, first + 1);
+  return element.put_agent(text_of(row, first).c_str(), row.is_null(first + 1) ? nullptr : proxy.c_str());
+}
+
+bool put_position_row(ElementBuffer &element, const StatementUse &row, int first) {
+  Position p{static_cast<int>(row.integer(first + 1)), static_cast<int>(row.integer(first + 2)),
+             static_cast<int>(row.integer(first + 3)), static_cast<int>(row.integer(first + 4)),
+             static_cast<int>(row.integer(first + 5))};
+  return element.put_position(text_of(row, first).c_str(), p);
+}
+
+bool put_connection_row(ElementBuffer &element, const StatementUse &row, int first) {
+  return element.put_connection(text_of(row, first).c_str());
+}
+
+using PutRow = bool (*)(ElementBuffer &, const StatementUse &, int);
+
+// Each entry table in the order a buffer holds them: the statement reading
+// one element's rows, the one reading the rows of a view's elements (the
+// element's id first), and how a row goes in.
+struct EntryReads {
+  Sql of_element;
+  Sql of_view;
+  PutRow put;
+};
+constexpr EntryReads kEntryReads[] = {{Sql::SelectProperties, Sql::ViewProperties, put_property_row},
+                                      {Sql::SelectAgents, Sql::ViewAgents, put_agent_row},
+                                      {Sql::SelectPositions, Sql::ViewPositions, put_position_row},
+                                      {Sql::SelectConnections, Sql::ViewConnections, put_connection_row}};
+
+// One entry table's rows for a view's elements, walked beside the elements.
+class ViewEntries {
+ public:
+  ViewEntries(Connection &connection, const EntryReads &reads, const char *view)
+      : use_(connection.statement(reads.of_view)), put_(reads.put) {
+    step_ = use_.bind(view).step();
+  }
+  // Puts the rows of element id into it, clearing fits when one does not
+  // fit; false when the table could not be read.
+  bool put_rows_of(sqlite3_int64 id, ElementBuffer &element, bool *fits) {
+    for (; step_ == SQLITE_ROW && use_.integer(0) <= id; step_ = use_.step())
+      if (use_.integer(0) == id && !put_(element, use_, 1)) *fits = false;
+    return step_ == SQLITE_ROW || step_ == SQLITE_DONE;
+  }
+
+ private:
+  StatementUse use_;
+  PutRow put_;
+  int step_;
+};
+
+}  // namespace
+
 bool load_element(Connection &connection, const char *name, char *buf) {
   // Built aside first: a failed read leaves the caller's buffer as it was.
   char scratch[kBufferSize];
@@ -113,38 +184,36 @@ bool load_element(Connection &connection, const char *name, char *buf) {
     int found = find_row(use, name);
     if (found != OTKDB_ERR_NONE) return fail(found, false);
     id = use.integer(0);
-    std::string type = text_of(use, 1);
-    if (!element.reset(name, use.is_null(1) ? nullptr : type.c_str()))
-      return fail(OTKDB_ERR_TOO_LARGE, false);
-    if (!use.is_null(2) &&
-        !element.put_colour({static_cast<int>(use.integer(2)), static_cast<int>(use.integer(3)),
-                             static_cast<int>(use.integer(4))}))
-      return fail(OTKDB_ERR_TOO_LARGE, false);
+    if (!start_element(element, name, use, 1)) return fail(OTKDB_ERR_TOO_LARGE, false);
   }
-  bool loaded =
-      load_entries(connection, Sql::SelectProperties, id,
-                   [&](const StatementUse &row) {
-                     return element.put_property(text_of(row, 0).c_str(), text_of(row, 1).c_str());
-                   }) &&
-      load_entries(connection, Sql::SelectAgents, id,
-                   [&](const StatementUse &row) {
-                     std::string proxy = text_of(row, 1);
-                     return element.put_agent(text_of(row, 0).c_str(),
-                                              row.is_null(1) ? nullptr : proxy.c_str());
-                   }) &&
-      load_entries(connection, Sql::SelectPositions, id,
-                   [&](const StatementUse &row) {
-                     Position p{static_cast<int>(row.integer(1)), static_cast<int>(row.integer(2)),
-                                static_cast<int>(row.integer(3)), static_cast<int>(row.integer(4)),
-                                static_cast<int>(row.integer(5))};
-                     return element.put_position(text_of(row, 0).c_str(), p);
-                   }) &&
-      load_entries(connection, Sql::SelectConnections, id, [&](const StatementUse &row) {
-        return element.put_connection(text_of(row, 0).c_str());
-      });
-  if (!loaded) return false;
+  for (const EntryReads &reads : kEntryReads) {
+    if (!load_entries(connection, reads.of_element, id,
+                      [&](const StatementUse &row) { return reads.put(element, row, 0); }))
+      return false;
+  }
   std::memcpy(buf, scratch, element.used());
   return true;
+}
+
+bool cache_view(Connection &connection, const char *view, ElementCache &cache) {
+  StatementUse heads(connection.statement(Sql::ViewElements));
+  heads.bind(view);
+  ViewEntries properties(connection, kEntryReads[0], view), agents(connection, kEntryReads[1], view),
+      positions(connection, kEntryReads[2], view), connections(connection, kEntryReads[3], view);
+  ViewEntries *tables[] = {&properties, &agents, &positions, &connections};
+  char scratch[kBufferSize];
+  ElementBuffer element(scratch);
+  int step;
+  while ((step = heads.step()) == SQLITE_ROW) {
+    sqlite3_int64 id = heads.integer(0);
+    std::string name = text_of(heads, 1);
+    bool fits = start_element(element, name.c_str(), heads, 2);
+    for (ViewEntries *table : tables)
+      if (!table->put_rows_of(id, element, &fits)) return false;
+    // One that does not fit is left to a read of its own, which reports it.
+    if (fits) cache.keep(name.c_str(), scratch, element.used());
+  }
+  return step == SQLITE_DONE;
 }
 
 namespace {

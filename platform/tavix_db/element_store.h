@@ -21,6 +21,11 @@ std::optional<sqlite3_int64> find_element(Connection &connection, const char *na
 // not fit (otk_error says which).
 bool load_element(Connection &connection, const char *name, char *buf);
 
+// Keeps a copy of every element of the view in the cache, read in one query
+// per table; false when the database could not be read. Only for committed
+// data, read in one snapshot.
+bool cache_view(Connection &connection, const char *view, ElementCache &cache);
+
 // Stores the element as a new one; OTKDB_ERR_NONE, or the error
 // (OTKDB_ERR_EXISTS when the name is taken).
 int insert_element(Connection &connection, const ElementBuffer &element);

@@ -68,6 +68,7 @@ namespace {
 // A deferred transaction takes its snapshot at its first read: reading the
 // data version takes it now, and checks the cache against it.
 bool begin_snapshot(Connection &connection) {
+  connection.forget_cache_check();
   if (connection.execute(Sql::BeginRead) != SQLITE_OK) return false;
   if (connection.revalidated_cache()) return true;
   connection.execute(Sql::Rollback);
@@ -89,6 +90,7 @@ int otkdb_lock(int wait, int bounded) {
     return 1;
   }
   if (connection->read_depth() > 0) return fail(OTKDB_ERR_READING);
+  connection->forget_cache_check();
   connection->set_lock_wait(!wait ? LockWait::Never : bounded ? LockWait::Bounded : LockWait::Forever);
   int result = connection->execute(Sql::Begin);
   connection->set_lock_wait(LockWait::Forever);
@@ -105,6 +107,7 @@ int otkdb_unlock(void) {
   if (connection->lock_depth() == 0) return fail(OTKDB_ERR_NOT_LOCKED);
   connection->set_lock_depth(connection->lock_depth() - 1);
   if (connection->lock_depth() > 0) return 1;
+  connection->forget_cache_check();
   // A storage failure inside the batch may have ended its transaction.
   if (connection->in_autocommit()) return fail(OTKDB_ERR_STORAGE);
   if (connection->execute(Sql::Commit) == SQLITE_OK) {
@@ -136,6 +139,7 @@ int otkdb_end_read(void) {
   connection->set_read_depth(connection->read_depth() - 1);
   if (connection->read_depth() > 0 || !connection->read_began_transaction()) return 1;
   connection->set_read_began_transaction(false);
+  connection->forget_cache_check();
   return connection->execute(Sql::Commit) == SQLITE_OK ? 1 : fail(OTKDB_ERR_STORAGE);
 }
 

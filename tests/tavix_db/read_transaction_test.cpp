@@ -3,10 +3,15 @@
 // itself and with the write lock.
 #include "child_process.h"
 #include "otkdb.h"
+#include "otkdb_extra.h"
 #include "otkdb_errors.h"
 #include "temporary_database.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -118,6 +123,47 @@ TEST_F(ReadTransactionTest, InsideTheWriteLockItOnlyCounts) {
   EXPECT_EQ(address_of("batch"), "127.0.22.5");
   writer_.send('W');
   EXPECT_EQ(writer_.receive(kPatience), 'C');
+  writer_.send('Q');
+}
+
+// The elements of a view read inside a read transaction, after the view's
+// enumeration, are byte for byte what reads of their own give.
+TEST_F(ReadTransactionTest, ReadsAfterAViewsEnumerationAreThoseOfSingleReads) {
+  constexpr const char *kView = "0000B1C2-ipx-network";
+  otkdb_buffer buf;
+  ASSERT_TRUE(otkdb_init_buffer(kView, "view.IPX_subnet", buf) && otkdb_add(buf));
+  ASSERT_TRUE(otkdb_init_buffer("full", "component.Netware_Server", buf));
+  ASSERT_TRUE(otkdb_set_property(buf, "IP_Address", "127.0.22.7") && otkdb_set_property(buf, "Label", ""));
+  ASSERT_TRUE(otkdb_add_agent(buf, "ipx", "proxy-host") && otkdb_add_agent(buf, "snmp", nullptr));
+  ASSERT_TRUE(otkdb_add_to_view(buf, "Home", 1, 2, 3, 4, 5) && otkdb_add_to_view(buf, kView, 6, 7, -1, 8, 9));
+  ASSERT_TRUE(otkdb_add_connection(buf, "bare") && otkdb_add_connection(buf, "server"));
+  ASSERT_TRUE(otkdb_set_color(buf, 10, 20, 30) && otkdb_add(buf));
+  ASSERT_TRUE(otkdb_init_buffer("bare", "bus.IPX_ethernet", buf) && otkdb_add_to_view(buf, kView, 0, 0, 0, 0, 0) &&
+              otkdb_add(buf));
+  ASSERT_TRUE(otkdb_read("server", buf) && otkdb_add_to_view(buf, kView, 3, 3, 0, 0, 0) && otkdb_update(buf));
+
+  std::map<std::string, std::string> walked;
+  ASSERT_TRUE(otkdb_begin_read());
+  void *handle = otkdb_enumerate_elements(kView, 0);
+  ASSERT_NE(handle, nullptr);
+  while (const char *name = otkdb_get_next_element(handle)) {
+    std::memset(buf, 0, sizeof buf);
+    ASSERT_TRUE(otkdb_read(name, buf)) << name;
+    walked[name].assign(buf, sizeof buf);
+  }
+  otkdb_free_enumeration_handle(handle);
+  ASSERT_TRUE(otkdb_end_read());
+  ASSERT_EQ(walked.size(), 3u);
+
+  // Another process's commit leaves no copy to read from.
+  writer_.send('W');
+  ASSERT_EQ(writer_.receive(kPatience), 'C');
+  ASSERT_TRUE(otkdb_read("server", buf) && otkdb_set_property(buf, "IP_Address", "127.0.22.1") && otkdb_update(buf));
+  for (const auto &[name, bytes] : walked) {
+    std::memset(buf, 0, sizeof buf);
+    ASSERT_TRUE(otkdb_read(name.c_str(), buf)) << name;
+    EXPECT_EQ(std::memcmp(bytes.data(), buf, sizeof buf), 0) << name;
+  }
   writer_.send('Q');
 }
 
