@@ -24,11 +24,14 @@ const char *environment(const char *name) {
 }
 
 // Copies into stored the element of that name exactly as the database holds
-// it, when the cache has it. Called inside the write transaction, where no
-// other process can commit after the check.
-bool stored_copy(Connection &connection, const char *name, char *stored) {
+// it, and its row id, when the cache has it. Called inside the write
+// transaction, where no other process can commit after the check.
+bool stored_copy(Connection &connection, const char *name, char *stored, sqlite3_int64 *id) {
   otkdb::ElementCache *cache = connection.revalidated_cache();
-  return cache && cache->copy_to(name, stored);
+  long long held_id = 0;
+  if (!cache || !cache->copy_to(name, stored, &held_id)) return false;
+  *id = held_id;
+  return true;
 }
 
 // Stores the buffer as a new element, or over the stored one of its name.
@@ -41,8 +44,8 @@ int store(char *buf, bool adding) {
   otkdb::WriteScope scope(*connection);
   if (!scope.begun()) return fail(scope.begin_error());
   char stored_bytes[otkdb::kBufferSize];
-  ElementBuffer stored(stored_bytes);
-  bool known = !adding && stored_copy(*connection, element.name(), stored_bytes);
+  otkdb::StoredElement stored{ElementBuffer(stored_bytes), 0};
+  bool known = !adding && stored_copy(*connection, element.name(), stored_bytes, &stored.id);
   connection->cache().forget(element.name());
   int error = adding ? otkdb::insert_element(*connection, element)
                      : otkdb::replace_element(*connection, element, known ? &stored : nullptr);
@@ -81,10 +84,11 @@ int otkdb_read(const char *name, otkdb_buffer buf) {
   otkdb::ReadScope scope(*connection);
   otkdb::ElementCache *cache = connection->revalidated_cache();
   if (cache && cache->copy_to(name, buf)) return 1;
-  if (!otkdb::load_element(*connection, name, buf)) return 0;
+  sqlite3_int64 id = 0;
+  if (!otkdb::load_element(*connection, name, buf, &id)) return 0;
   // Only committed data is kept, so a batch that rolls back leaves no copy
   // of what it wrote.
-  if (cache && connection->lock_depth() == 0) cache->keep(name, buf, ElementBuffer(buf).used());
+  if (cache && connection->lock_depth() == 0) cache->keep(name, buf, ElementBuffer(buf).used(), id);
   return 1;
 }
 

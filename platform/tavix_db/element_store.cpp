@@ -158,11 +158,11 @@ class ViewEntries {
       : use_(connection.statement(reads.of_view)), put_(reads.put) {
     step_ = use_.bind(view).step();
   }
-  // Puts the rows of element id into it, clearing fits when one does not
-  // fit; false when the table could not be read.
+  // Puts the rows of element id into it while it fits, clearing fits when
+  // one does not; false when the table could not be read.
   bool put_rows_of(sqlite3_int64 id, ElementBuffer &element, bool *fits) {
     for (; step_ == SQLITE_ROW && use_.integer(0) <= id; step_ = use_.step())
-      if (use_.integer(0) == id && !put_(element, use_, 1)) *fits = false;
+      if (use_.integer(0) == id && *fits && !put_(element, use_, 1)) *fits = false;
     return step_ == SQLITE_ROW || step_ == SQLITE_DONE;
   }
 
@@ -174,7 +174,7 @@ class ViewEntries {
 
 }  // namespace
 
-bool load_element(Connection &connection, const char *name, char *buf) {
+bool load_element(Connection &connection, const char *name, char *buf, sqlite3_int64 *id_out) {
   // Built aside first: a failed read leaves the caller's buffer as it was.
   char scratch[kBufferSize];
   ElementBuffer element(scratch);
@@ -192,6 +192,7 @@ bool load_element(Connection &connection, const char *name, char *buf) {
       return false;
   }
   std::memcpy(buf, scratch, element.used());
+  *id_out = id;
   return true;
 }
 
@@ -211,7 +212,7 @@ bool cache_view(Connection &connection, const char *view, ElementCache &cache) {
     for (ViewEntries *table : tables)
       if (!table->put_rows_of(id, element, &fits)) return false;
     // One that does not fit is left to a read of its own, which reports it.
-    if (fits) cache.keep(name.c_str(), scratch, element.used());
+    if (fits) cache.keep(name.c_str(), scratch, element.used(), id);
   }
   return step == SQLITE_DONE;
 }
@@ -260,6 +261,16 @@ int insert_element(Connection &connection, const ElementBuffer &element) {
 
 namespace {
 
+// True when both hold the same type and colour.
+bool same_row(const ElementBuffer &one, const ElementBuffer &other) {
+  const char *type = one.type(), *other_type = other.type();
+  if (!type != !other_type || (type && std::strcmp(type, other_type) != 0)) return false;
+  std::optional<Colour> colour = one.colour(), other_colour = other.colour();
+  if (!colour != !other_colour) return false;
+  return !colour || (colour->red == other_colour->red && colour->green == other_colour->green &&
+                     colour->blue == other_colour->blue);
+}
+
 // True when the element's row, as FindElement gives it, already holds the
 // buffer's type and colour.
 bool row_matches(const StatementUse &row, const ElementBuffer &element) {
@@ -281,10 +292,13 @@ bool update_row(Connection &connection, sqlite3_int64 id, const ElementBuffer &e
 
 }  // namespace
 
-int replace_element(Connection &connection, const ElementBuffer &element, const ElementBuffer *stored) {
+int replace_element(Connection &connection, const ElementBuffer &element, const StoredElement *stored) {
   sqlite3_int64 id;
   bool row_current;
-  {
+  if (stored) {
+    id = stored->id;
+    row_current = same_row(stored->element, element);
+  } else {
     StatementUse use(connection.statement(Sql::FindElement));
     int found = find_row(use, element.name());
     if (found != OTKDB_ERR_NONE) return found;
@@ -296,7 +310,7 @@ int replace_element(Connection &connection, const ElementBuffer &element, const 
   if (!row_current && !update_row(connection, id, element)) return OTKDB_ERR_STORAGE;
   // Likewise only the tables whose entries differ from the stored ones.
   for (const EntryTable &table : kEntryTables) {
-    if (stored && same_entries(*stored, element, table.kind)) continue;
+    if (stored && same_entries(stored->element, element, table.kind)) continue;
     if (!delete_rows(connection, table.delete_rows, id) || !store_entries(connection, id, element, table.kind))
       return OTKDB_ERR_STORAGE;
   }
