@@ -45,6 +45,15 @@ int otkdb_open(void);
  * the outermost otkdb_unlock, which then fails (OTKDB_ERR_STORAGE). */
 int otkdb_lock(int, int);
 int otkdb_unlock(void);
+/* otkdb_begin_read(): a read transaction. Every read until the outermost
+ * otkdb_end_read sees the database as it was when it began, and costs
+ * no transaction of its own; it neither waits for another process's writes
+ * nor delays them. It nests, and inside the write lock it only counts (the
+ * lock's transaction is the snapshot). Inside it the write lock, and writes
+ * made without the lock, are refused (OTKDB_ERR_READING); an enumeration of
+ * a view also reads its elements, so reading them one by one is cheap. */
+int otkdb_begin_read(void);
+int otkdb_end_read(void);
 int otkdb_read(const char *name, otkdb_buffer buf);
 int otkdb_init_buffer(const char *name, const char *type, otkdb_buffer buf);
 /* Stores the buffer under its element name, which fails when that name is

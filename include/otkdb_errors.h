@@ -13,7 +13,9 @@ enum {
   OTKDB_ERR_BAD_ARGUMENT = 6, /* a null or empty name, a colour beyond 0-255, ... */
   OTKDB_ERR_BAD_BUFFER = 7,   /* the buffer holds no element made by this library */
   OTKDB_ERR_LOCKED = 8,       /* another process holds the write lock */
-  OTKDB_ERR_NOT_LOCKED = 9    /* otkdb_unlock without a lock held */
+  OTKDB_ERR_NOT_LOCKED = 9,   /* otkdb_unlock without a lock held */
+  OTKDB_ERR_READING = 10,     /* a write, or the write lock, asked for inside a read transaction */
+  OTKDB_ERR_NOT_READING = 11  /* otkdb_end_read without a read transaction open */
 };
 
 #endif

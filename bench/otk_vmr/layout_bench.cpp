@@ -1,6 +1,7 @@
 // Batch layout of a generated view, from database read to write-back, in
 // each style, beside the layout library's own time for the same graph and
-// the time of the run's database read and write-back alone.
+// the time of the run's database read and write-back alone (each style's
+// run moves every element from where the style before left it).
 // Prints one line per run; usage: layout_bench [ELEMENTS...] (default 1000 5000).
 #include <chrono>
 #include <cstdio>
@@ -72,10 +73,15 @@ int main(int argc, char **argv) {
       Clock::time_point start = Clock::now();
       int result = graph->execLayout(kLayoutNamedView, kView, nullptr);
       double run = seconds_since(start);
-      // The run's database part alone: one read of the view and one write-back of it.
+      // The run's database part alone: one read of the view and one write-back
+      // of it with every element moved, as a layout from other positions gives.
       start = Clock::now();
       graph->readDB(kReadInOneGo);
       double read = seconds_since(start);
+      for (std::size_t i = 0; i < graph->numberOfNodes(); ++i) {
+        auto *node = static_cast<OTKNode *>(graph->nodeAt(i));
+        node->xOTK(node->xOTK() + 1);
+      }
       start = Clock::now();
       graph->writeDB();
       double written = seconds_since(start);

@@ -116,6 +116,16 @@ constexpr const char *kStatements[] = {
     "INSERT INTO changes (name, kind) VALUES (?, ?)",
     "SELECT name FROM elements ORDER BY id",
     "SELECT e.name FROM positions p JOIN elements e ON e.id = p.element WHERE p.view = ? ORDER BY e.id",
+    "SELECT e.id, e.name, e.type, e.red, e.green, e.blue FROM positions v JOIN elements e ON e.id = v.element "
+    "WHERE v.view = ? ORDER BY v.element",
+    "SELECT v.element, t.name, t.value FROM positions v JOIN properties t ON t.element = v.element "
+    "WHERE v.view = ? ORDER BY v.element, t.place",
+    "SELECT v.element, t.name, t.proxy FROM positions v JOIN agents t ON t.element = v.element "
+    "WHERE v.view = ? ORDER BY v.element, t.place",
+    "SELECT v.element, t.view, t.x, t.y, t.z, t.x1, t.y1 FROM positions v JOIN positions t "
+    "ON t.element = v.element WHERE v.view = ? ORDER BY v.element, t.place",
+    "SELECT v.element, t.name FROM positions v JOIN connections t ON t.element = v.element "
+    "WHERE v.view = ? ORDER BY v.element, t.place",
     "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
     "SELECT ifnull(max(sequence), 0) FROM changes",
     "PRAGMA data_version",
@@ -165,7 +175,7 @@ Connection *Connection::current() {
 bool Connection::open_current(const std::string &dir) {
   close_inherited();
   std::unique_ptr<Connection> &connection = current_connection();
-  if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0)) return true;
+  if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0 || connection->read_depth_ > 0)) return true;
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return false;
@@ -236,10 +246,14 @@ int Connection::execute(Sql sql) {
   return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
+// Inside the write lock or a read snapshot no other commit can show, so
+// one check lasts until the transaction ends.
 ElementCache *Connection::revalidated_cache() {
+  if (cache_checked_in_transaction_ && !in_autocommit()) return &cache_;
   StatementUse use(statement(Sql::DataVersion));
   if (use.step() != SQLITE_ROW) return nullptr;
   cache_.revalidate(use.integer(0));
+  cache_checked_in_transaction_ = lock_depth_ > 0 || read_depth_ > 0;
   return &cache_;
 }
 

@@ -39,6 +39,11 @@ enum class Sql {
   InsertChange,
   AllElements,
   ViewMembers,
+  ViewElements,
+  ViewProperties,
+  ViewAgents,
+  ViewPositions,
+  ViewConnections,
   NextChange,
   LastChange,
   DataVersion,
@@ -63,8 +68,8 @@ class Connection {
   // The open connection, or null before a successful otkdb_open.
   static Connection *current();
   // Opens (creating when missing) the database in dir as the current one.
-  // Called again with the same dir, or while the lock is held, it keeps
-  // the connection it has.
+  // Called again with the same dir, or while the lock or a read
+  // transaction is held, it keeps the connection it has.
   static bool open_current(const std::string &dir);
 
   ~Connection();
@@ -83,6 +88,8 @@ class Connection {
   // The copies of elements read before; revalidated_cache() first checks
   // them against the database as the current transaction sees it.
   ElementCache *revalidated_cache();
+  // Called as the lock's or a read's transaction begins or ends.
+  void forget_cache_check() { cache_checked_in_transaction_ = false; }
   ElementCache &cache() { return cache_; }
 
   const std::string &dir() const { return dir_; }
@@ -96,6 +103,12 @@ class Connection {
 
   int lock_depth() const { return lock_depth_; }
   void set_lock_depth(int depth) { lock_depth_ = depth; }
+  // Levels of otkdb_begin_read open, and whether the outermost one began
+  // the transaction (it did not inside the write lock).
+  int read_depth() const { return read_depth_; }
+  void set_read_depth(int depth) { read_depth_ = depth; }
+  bool read_began_transaction() const { return read_began_transaction_; }
+  void set_read_began_transaction(bool began) { read_began_transaction_ = began; }
   void set_lock_wait(LockWait wait) { lock_wait_ = wait; }
 
  private:
@@ -117,6 +130,9 @@ class Connection {
   sqlite3_int64 first_change_ = 0;
   sqlite3_int64 last_change_ = 0;
   int lock_depth_ = 0;
+  int read_depth_ = 0;
+  bool read_began_transaction_ = false;
+  bool cache_checked_in_transaction_ = false;
   LockWait lock_wait_ = LockWait::Forever;
   std::chrono::steady_clock::time_point wait_started_;
 };

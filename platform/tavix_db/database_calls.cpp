@@ -23,6 +23,17 @@ const char *environment(const char *name) {
   return value && *value ? value : nullptr;
 }
 
+// Copies into stored the element of that name exactly as the database holds
+// it, and its row id, when the cache has it. Called inside the write
+// transaction, where no other process can commit after the check.
+bool stored_copy(Connection &connection, const char *name, char *stored, sqlite3_int64 *id) {
+  otkdb::ElementCache *cache = connection.revalidated_cache();
+  long long held_id = 0;
+  if (!cache || !cache->copy_to(name, stored, &held_id)) return false;
+  *id = held_id;
+  return true;
+}
+
 // Stores the buffer as a new element, or over the stored one of its name.
 int store(char *buf, bool adding) {
   Connection *connection = Connection::current();
@@ -30,12 +41,14 @@ int store(char *buf, bool adding) {
   if (!buf) return fail(OTKDB_ERR_BAD_ARGUMENT);
   ElementBuffer element(buf);
   if (!element.valid()) return fail(OTKDB_ERR_BAD_BUFFER);
-  connection->cache().forget(element.name());
   otkdb::WriteScope scope(*connection);
-  if (!scope.begun())
-    return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
+  if (!scope.begun()) return fail(scope.begin_error());
+  char stored_bytes[otkdb::kBufferSize];
+  otkdb::StoredElement stored{ElementBuffer(stored_bytes), 0};
+  bool known = !adding && stored_copy(*connection, element.name(), stored_bytes, &stored.id);
+  connection->cache().forget(element.name());
   int error = adding ? otkdb::insert_element(*connection, element)
-                     : otkdb::replace_element(*connection, element);
+                     : otkdb::replace_element(*connection, element, known ? &stored : nullptr);
   if (error != OTKDB_ERR_NONE) return fail(error);
   if (!otkdb::record_change(*connection, element.name(),
                             adding ? OTKDB_CHANGE_CREATED : OTKDB_CHANGE_CHANGED) ||
@@ -71,10 +84,11 @@ int otkdb_read(const char *name, otkdb_buffer buf) {
   otkdb::ReadScope scope(*connection);
   otkdb::ElementCache *cache = connection->revalidated_cache();
   if (cache && cache->copy_to(name, buf)) return 1;
-  if (!otkdb::load_element(*connection, name, buf)) return 0;
+  sqlite3_int64 id = 0;
+  if (!otkdb::load_element(*connection, name, buf, &id)) return 0;
   // Only committed data is kept, so a batch that rolls back leaves no copy
   // of what it wrote.
-  if (cache && connection->lock_depth() == 0) cache->keep(name, buf, ElementBuffer(buf).used());
+  if (cache && connection->lock_depth() == 0) cache->keep(name, buf, ElementBuffer(buf).used(), id);
   return 1;
 }
 
@@ -88,8 +102,7 @@ int otkdb_delete(const char *name) {
   if (!name || !*name) return fail(OTKDB_ERR_BAD_ARGUMENT);
   connection->cache().forget(name);
   otkdb::WriteScope scope(*connection);
-  if (!scope.begun())
-    return fail(scope.begin_result() == SQLITE_BUSY ? OTKDB_ERR_LOCKED : OTKDB_ERR_STORAGE);
+  if (!scope.begun()) return fail(scope.begin_error());
   std::optional<sqlite3_int64> id = otkdb::find_element(*connection, name);
   if (!id) return 0;
   otkdb::StatementUse use(connection->statement(otkdb::Sql::DeleteElement));

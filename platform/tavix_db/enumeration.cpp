@@ -30,6 +30,14 @@ bool is_view(Connection &connection, const char *name) {
   return use.bytes(1).starts_with(otkdb::kViewTypePrefix) || otkdb::fail(OTKDB_ERR_NOT_FOUND, false);
 }
 
+// Inside a read transaction a view's elements are read as it is walked:
+// one query per table then, rather than several for each element.
+bool cache_in_read_transaction(Connection &connection, const char *view) {
+  if (!view || connection.read_depth() == 0 || connection.lock_depth() > 0) return true;
+  otkdb::ElementCache *cache = connection.revalidated_cache();
+  return cache && otkdb::cache_view(connection, view, *cache);
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,7 +55,8 @@ void *otkdb_enumerate_elements(const char *view, int) {
   if (view) use.bind(view);
   int step;
   while ((step = use.step()) == SQLITE_ROW) enumeration->names.emplace_back(use.bytes(0));
-  if (step != SQLITE_DONE) return otkdb::fail<void *>(OTKDB_ERR_STORAGE);
+  if (step != SQLITE_DONE || !cache_in_read_transaction(*connection, view))
+    return otkdb::fail<void *>(OTKDB_ERR_STORAGE);
   // An empty view is no failure: otk_error tells it from one.
   if (enumeration->names.empty()) return otkdb::fail<void *>(OTKDB_ERR_NONE);
   return enumeration.release();

@@ -1,5 +1,6 @@
 // The write lock: counted within the process, a real write transaction
 // across processes. Everything done under it commits at the outermost unlock.
+// The read transaction: counted too, a snapshot that holds no lock.
 #include "connection.h"
 #include "failure.h"
 #include "otkdb.h"
@@ -15,12 +16,24 @@ namespace otkdb {
 WriteScope::WriteScope(Connection &connection)
     : connection_(connection),
       nested_(connection.lock_depth() > 0),
-      changes_before_(connection.total_changes()) {
-  // A batch whose transaction a storage failure ended takes no more calls.
-  bool batch_lost = nested_ && connection_.in_autocommit();
-  begin_result_ = batch_lost ? SQLITE_ABORT : nested_ ? SQLITE_OK : connection_.execute(Sql::Begin);
-  begun_ = begin_result_ == SQLITE_OK;
+      changes_before_(connection.total_changes()),
+      begin_error_(nested_ ? nested_error() : begin()),
+      begun_(begin_error_ == OTKDB_ERR_NONE) {
   if (begun_ && !nested_) connection_.forget_uncommitted_changes();
+}
+
+// A batch whose transaction a storage failure ended takes no more calls.
+int WriteScope::nested_error() const {
+  return connection_.in_autocommit() ? OTKDB_ERR_STORAGE : OTKDB_ERR_NONE;
+}
+
+// A read transaction's snapshot is not for writing: the write would have to
+// wait for, or fail against, whatever another process committed since.
+int WriteScope::begin() {
+  if (connection_.read_depth() > 0) return OTKDB_ERR_READING;
+  int result = connection_.execute(Sql::Begin);
+  if (result == SQLITE_BUSY) return OTKDB_ERR_LOCKED;
+  return result == SQLITE_OK ? OTKDB_ERR_NONE : OTKDB_ERR_STORAGE;
 }
 
 bool WriteScope::commit() {
@@ -41,13 +54,28 @@ WriteScope::~WriteScope() {
 
 ReadScope::ReadScope(Connection &connection)
     : connection_(connection),
-      begun_(connection.lock_depth() == 0 && connection.execute(Sql::BeginRead) == SQLITE_OK) {}
+      begun_(connection.lock_depth() == 0 && connection.read_depth() == 0 &&
+             connection.execute(Sql::BeginRead) == SQLITE_OK) {}
 
 ReadScope::~ReadScope() {
   if (begun_) connection_.execute(Sql::Commit);
 }
 
 }  // namespace otkdb
+
+namespace {
+
+// A deferred transaction takes its snapshot at its first read: reading the
+// data version takes it now, and checks the cache against it.
+bool begin_snapshot(Connection &connection) {
+  connection.forget_cache_check();
+  if (connection.execute(Sql::BeginRead) != SQLITE_OK) return false;
+  if (connection.revalidated_cache()) return true;
+  connection.execute(Sql::Rollback);
+  return false;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -61,6 +89,8 @@ int otkdb_lock(int wait, int bounded) {
     connection->set_lock_depth(connection->lock_depth() + 1);
     return 1;
   }
+  if (connection->read_depth() > 0) return fail(OTKDB_ERR_READING);
+  connection->forget_cache_check();
   connection->set_lock_wait(!wait ? LockWait::Never : bounded ? LockWait::Bounded : LockWait::Forever);
   int result = connection->execute(Sql::Begin);
   connection->set_lock_wait(LockWait::Forever);
@@ -77,6 +107,7 @@ int otkdb_unlock(void) {
   if (connection->lock_depth() == 0) return fail(OTKDB_ERR_NOT_LOCKED);
   connection->set_lock_depth(connection->lock_depth() - 1);
   if (connection->lock_depth() > 0) return 1;
+  connection->forget_cache_check();
   // A storage failure inside the batch may have ended its transaction.
   if (connection->in_autocommit()) return fail(OTKDB_ERR_STORAGE);
   if (connection->execute(Sql::Commit) == SQLITE_OK) {
@@ -85,6 +116,31 @@ int otkdb_unlock(void) {
   }
   connection->execute(Sql::Rollback);
   return fail(OTKDB_ERR_STORAGE);
+}
+
+int otkdb_begin_read(void) {
+  Connection *connection = Connection::current();
+  if (!connection) return fail(OTKDB_ERR_NOT_OPEN);
+  if (connection->read_depth() == 0) {
+    bool own = connection->lock_depth() == 0;
+    if (own && !begin_snapshot(*connection)) return fail(OTKDB_ERR_STORAGE);
+    connection->set_read_began_transaction(own);
+  }
+  connection->set_read_depth(connection->read_depth() + 1);
+  return 1;
+}
+
+// Ending the transaction of a read commits nothing: it only lets go of the
+// snapshot.
+int otkdb_end_read(void) {
+  Connection *connection = Connection::current();
+  if (!connection) return fail(OTKDB_ERR_NOT_OPEN);
+  if (connection->read_depth() == 0) return fail(OTKDB_ERR_NOT_READING);
+  connection->set_read_depth(connection->read_depth() - 1);
+  if (connection->read_depth() > 0 || !connection->read_began_transaction()) return 1;
+  connection->set_read_began_transaction(false);
+  connection->forget_cache_check();
+  return connection->execute(Sql::Commit) == SQLITE_OK ? 1 : fail(OTKDB_ERR_STORAGE);
 }
 
 }  // extern "C"

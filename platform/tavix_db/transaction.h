@@ -14,20 +14,24 @@ class WriteScope {
   ~WriteScope();
 
   bool begun() const { return begun_; }
-  // The SQLite result of BEGIN (SQLITE_BUSY when another process holds the lock).
-  int begin_result() const { return begin_result_; }
+  // Why it did not begin: OTKDB_ERR_LOCKED, _READING or _STORAGE.
+  int begin_error() const { return begin_error_; }
   bool commit();
 
  private:
+  int nested_error() const;
+  int begin();
+
   Connection &connection_;
   bool nested_;
   long long changes_before_;
-  int begin_result_;
+  int begin_error_;
   bool begun_;
   bool finished_ = false;
 };
 
-// A consistent snapshot for a read made outside the lock.
+// A consistent snapshot for a read made outside the lock and outside a
+// read transaction.
 class ReadScope {
  public:
   explicit ReadScope(Connection &connection);

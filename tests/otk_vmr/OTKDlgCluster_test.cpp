@@ -265,6 +265,26 @@ TEST_P(RefusedGroupWrite, IsReportedAndLeavesTheStoredGroups) {
   EXPECT_NE(recorded_notices().find(GetParam().notice), std::string::npos) << recorded_notices();
   EXPECT_EQ(stored_text("rtr-a", "_groupId_Layout"), "Router A--3--");
   EXPECT_EQ(stored_text("srv2", "_groupId_Layout"), "Server--12--");
+  // The rows show what is stored, not the number that was not kept.
+  EXPECT_EQ(list().text(row_of("rtr-a")).substr(22, 3), "  3");
+  EXPECT_EQ(list().text(row_of("srv2")).substr(22, 3), " 12");
+  EXPECT_TRUE(list().selected(row_of("rtr-a")) && list().selected(row_of("srv2")));
+}
+
+TEST_P(RefusedGroupWrite, UngroupAllIsReportedAndTheRowsShowTheStoredGroups) {
+  ASSERT_EQ(open(3 + 1), kVmrOk);
+  testing::internal::CaptureStderr();
+  int result;
+  {
+    auto fault = GetParam().fault(environment_);
+    result = dialog_->layClusterListResetGroup();
+  }
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, kVmrFailed);
+  EXPECT_NE(errors.find(GetParam().error), std::string::npos) << errors;
+  EXPECT_EQ(stored_text("rtr-a", "_groupId_Layout"), "Router A--3--");
+  EXPECT_EQ(stored_text("rtr-b", "_groupId_Layout"), "Router B--3--");
+  for (const char *name : {"rtr-a", "rtr-b"}) EXPECT_EQ(list().text(row_of(name)).substr(22, 3), "  3") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "temporary_database.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -102,20 +103,26 @@ INSTANTIATE_TEST_SUITE_P(Writes, OwnWriteTest, ::testing::ValuesIn(kWrites));
 // opens the database itself, after the fork.
 class OtherProcessWriteTest : public ::testing::TestWithParam<WriteCase> {
  protected:
-  void SetUp() override { setenv("OTK_DATABASE_DIR", folder_.path().c_str(), 1); }
+  void SetUp() override {
+    setenv("OTK_DATABASE_DIR", folder_.path().c_str(), 1);
+    bool (*write)() = GetParam().write;
+    writer_ = std::make_unique<ChildProcess>([write](int in, int out) {
+      while (ChildProcess::next(in) == 'W') ChildProcess::answer(out, otkdb_open() && write() ? 'D' : 'E');
+    });
+  }
+  void TearDown() override { writer_->send('Q'); }
+
   TemporaryFolder folder_;
+  // Makes the case's write on each 'W'.
+  std::unique_ptr<ChildProcess> writer_;
 };
 
 TEST_P(OtherProcessWriteTest, NextReadShowsItOutsideAndInsideALock) {
-  bool (*write)() = GetParam().write;
-  ChildProcess writer([write](int in, int out) {
-    while (ChildProcess::next(in) == 'W') ChildProcess::answer(out, otkdb_open() && write() ? 'D' : 'E');
-  });
   ASSERT_TRUE(otkdb_open());
   ASSERT_TRUE(add_server());
   ASSERT_EQ(read_server(), kAsAdded);
-  writer.send('W');
-  ASSERT_EQ(writer.receive(kPatience), 'D');
+  writer_->send('W');
+  ASSERT_EQ(writer_->receive(kPatience), 'D');
   EXPECT_EQ(read_server(), GetParam().expected);
 
   // Read again, then changed back by this process and over again by the
@@ -123,12 +130,34 @@ TEST_P(OtherProcessWriteTest, NextReadShowsItOutsideAndInsideALock) {
   ASSERT_TRUE(otkdb_delete("FS1") || GetParam().expected.type.empty());
   ASSERT_TRUE(add_server());
   ASSERT_EQ(read_server(), kAsAdded);
-  writer.send('W');
-  ASSERT_EQ(writer.receive(kPatience), 'D');
+  writer_->send('W');
+  ASSERT_EQ(writer_->receive(kPatience), 'D');
   ASSERT_TRUE(otkdb_lock(1, 0));
   EXPECT_EQ(read_server(), GetParam().expected);
   ASSERT_TRUE(otkdb_unlock());
-  writer.send('Q');
+}
+
+// An update writes only what differs from the copy this process read; once
+// another process has written since, its own buffer is stored whole, so
+// nothing the other wrote stays behind, with or without the lock.
+TEST_P(OtherProcessWriteTest, UpdateAfterTheOtherWroteStoresTheWholeBuffer) {
+  ASSERT_TRUE(otkdb_open());
+  ASSERT_TRUE(add_server());
+  for (bool locked : {false, true}) {
+    ASSERT_EQ(read_server(), kAsAdded);
+    writer_->send('W');
+    ASSERT_EQ(writer_->receive(kPatience), 'D');
+    if (locked) {
+      ASSERT_TRUE(otkdb_lock(1, 0));
+    }
+    bool deleted = GetParam().expected.type.empty();
+    ASSERT_TRUE(deleted ? add_server()
+                        : write_server(otkdb_update, "component.Netware_Server", "127.0.31.10", 110, 255));
+    if (locked) {
+      ASSERT_TRUE(otkdb_unlock());
+    }
+    EXPECT_EQ(read_server(), kAsAdded) << (locked ? "under the lock" : "without the lock");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, OtherProcessWriteTest, ::testing::ValuesIn(kWrites));

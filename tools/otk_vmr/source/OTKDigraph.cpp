@@ -118,14 +118,15 @@ int OTKDigraph::forEachElementOfView(int no_record, Body body) {
 
 int OTKDigraph::readDB(short locked) {
   if (locked == kReadLocked && !lock_database(progressWindow())) return kVmrFailed;
-  // Each call outside the lock is a transaction of its own, which costs far
-  // more than the read itself: a lock that is free at once makes the whole
-  // read one transaction, held only for as long as the read takes.
-  bool held = locked == kReadLocked || (locked == kReadInOneGo && otkdb_lock(0, 0));
+  // Each read outside a transaction is a transaction of its own, which costs
+  // far more than the read itself: one read transaction for the whole view,
+  // which a writer in another process neither waits for nor is refused by.
+  bool reading = locked == kReadInOneGo && otkdb_begin_read();
   int result = readDBNodes();
   if (result == kVmrOk) result = readDBEdges();
   pendingEdges_.clear();
-  if (held) otkdb_unlock();
+  if (reading) otkdb_end_read();
+  if (locked == kReadLocked) otkdb_unlock();
   return result;
 }
 

@@ -24,8 +24,7 @@ constexpr int kDialogLayout = 1;
 constexpr int kDialogOverview = 2;
 constexpr int kDialogPrint = 3;
 
-// How readDB reads: without the lock, under it, or in one transaction when
-// the lock is free at once (else without it).
+// How readDB reads: without the lock, under it, or in one read transaction.
 constexpr short kReadUnlocked = 0;
 constexpr short kReadLocked = 1;
 constexpr short kReadInOneGo = 2;

@@ -257,7 +257,21 @@ int OTKDlgCluster::writeGroups(Body body) {
   auto owner = reinterpret_cast<unsigned long>(progressWindow_);
   if (!lock_database(owner)) return kVmrFailed;
   int result = body();
-  return end_database_write(owner, result < kVmrFailed) ? result : kVmrFailed;
+  if (end_database_write(owner, result < kVmrFailed)) return result;
+  showStoredGroups();
+  return kVmrFailed;
+}
+
+// What part of the batch is stored depends on where it failed, so each row
+// is read again rather than put back as it was.
+void OTKDlgCluster::showStoredGroups() {
+  for (int row = 0; row < list()->row_count(); ++row) {
+    OTKNode *node = nodeOfRow(row);
+    otkdb_buffer buf;
+    if (!node || !otkdb_read(node->pOTKCluster()->pElementName()->pString(), buf)) continue;
+    node->initGroupId(buf);
+    loadListboxRow(node, kRowReplace, list()->selected(row) ? 1 : 0, row);
+  }
 }
 
 bool OTKDlgCluster::stillOnLoadedView() {

@@ -86,6 +86,8 @@ class OTKDlgCluster : public KWObject {
   bool stillOnLoadedView();
   // Stores the node's group number in its element's group field only; under writeGroups.
   int writeGroupOfNode(OTKNode *node);
+  // After a failed write: every row shows the group its element holds.
+  void showStoredGroups();
   // Runs the writes of body under the database lock and reports a write that was not kept;
   // body's result, or 2 when the lock or the commit failed.
   template <typename Body>

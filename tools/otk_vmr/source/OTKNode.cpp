@@ -45,6 +45,11 @@ const char *text_property(otkdb_buffer buf, const char *name) {
   return type == OTKDB_TYPE_TEXT ? value.value.text : nullptr;
 }
 
+std::string group_text(otkdb_buffer buf) {
+  const char *text = text_property(buf, kGroupProperty);
+  return text ? text : "";
+}
+
 bool is_address_char(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; }
 
 int absolute(int value) { return value < 0 ? -value : value; }
@@ -372,11 +377,23 @@ int OTKNode::writeDBRectangularNode() { return writePosition(0, 0); }
 
 int OTKNode::writeDBBusNode() { return writePosition(x1OTK_, y1OTK_); }
 
+bool OTKNode::storedAt(otkdb_buffer buf, int x1, int y1) const {
+  int x = 0, y = 0, z = 0, stored_x1 = 0, stored_y1 = 0;
+  return otkdb_get_view(buf, currentViewName(), &x, &y, &z, &stored_x1, &stored_y1) && x == xOTK_ && y == yOTK_ &&
+         z == zOTK_ && stored_x1 == x1 && stored_y1 == y1;
+}
+
+// An update costs far more than the read, which the library answers from
+// what the view's read left it: only an element that moved or changed group
+// is written.
 int OTKNode::writePosition(int x1, int y1) {
   otkdb_buffer buf;
   if (!otkdb_read(record_->pElementName()->pString(), buf)) return kVmrFailed;
+  bool in_place = storedAt(buf, x1, y1);
+  std::string group = group_text(buf);
   if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1, y1)) return kVmrFailed;
   writeOTKGroupID(main(), buf);
+  if (in_place && group_text(buf) == group) return kVmrOk;
   return otkdb_update(buf) ? kVmrOk : kVmrFailed;
 }
 

@@ -105,6 +105,8 @@ class OTKNode : public KWNode {
  private:
   const char *currentViewName() const;
   OTKMain *main() const;
+  // True when the element in buf stands where this node is, in the current view.
+  bool storedAt(otkdb_buffer buf, int x1, int y1) const;
   // Reads the element afresh and stores its position (and group) in the current view.
   int writePosition(int x1, int y1);
 
