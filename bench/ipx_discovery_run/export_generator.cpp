@@ -58,13 +58,40 @@ void write_box(FILE *out, int box, int networks) {
   std::fprintf(out, "~E\n~S1add-rel~Cnvl_contain~Cnvl_box~IB%d~C%s~IB%dF1\n~E\n~EX\n", box, function, box);
 }
 
+void write_reply_head(FILE *out) { std::fprintf(out, "~Kdata 42 7 1996.01.31\n~M0A12345\n"); }
+
+std::unique_ptr<FILE, FileClose> create(const std::string &path) {
+  return std::unique_ptr<FILE, FileClose>(std::fopen(path.c_str(), "w"));
+}
+
 }  // namespace
 
+bool WriteRelationsToOneBox(const std::string &path, int ports) {
+  std::unique_ptr<FILE, FileClose> out = create(path);
+  if (!out) return false;
+  write_reply_head(out.get());
+  std::fprintf(out.get(), "~S1add-object~Cnvl_box~IB1\n~A0name~Tstring~VBOX1\n~E\n");
+  for (int port = 1; port <= ports; ++port)
+    std::fprintf(out.get(), "~S1add-rel~Cnvl_contain~Cnvl_box~IB1~Cnvl_lanport~IP%d\n~E\n", port);
+  return std::fflush(out.get()) == 0;
+}
+
+bool WriteGroupOfBoxes(const std::string &path, int boxes) {
+  std::unique_ptr<FILE, FileClose> out = create(path);
+  if (!out) return false;
+  write_reply_head(out.get());
+  std::fprintf(out.get(), "~X1\n");
+  for (int box = 1; box <= boxes; ++box)
+    std::fprintf(out.get(), "~S1add-object~Cnvl_box~IB%d\n~A0name~Tstring~VBOX%d\n~E\n", box, box);
+  std::fprintf(out.get(), "~EX\n");
+  return std::fflush(out.get()) == 0;
+}
+
 bool WriteGeneratedExport(const std::string &path, int boxes) {
-  std::unique_ptr<FILE, FileClose> out(std::fopen(path.c_str(), "w"));
+  std::unique_ptr<FILE, FileClose> out = create(path);
   if (!out) return false;
   int networks = boxes / kBoxesPerNetwork + 1;
-  std::fprintf(out.get(), "~Kdata 42 7 1996.01.31\n~M0A12345\n");
+  write_reply_head(out.get());
   std::fprintf(out.get(), "~S1add-object~Cnvl_world~IW1\n~A0name~Tstring~VBench internetwork\n~E\n");
   for (int network = 1; network <= networks; ++network) write_network(out.get(), network);
   for (int box = 1; box <= boxes; ++box) write_box(out.get(), box, networks);

@@ -53,6 +53,7 @@ bool run_export(const GeneralId &agent, const std::string &directory, const std:
     std::unique_ptr<otkDB> database;
   } handles;
   if (!openObjectMap(map_path)) return false;
+  holdObjectMapRecords();
   handles.database = std::make_unique<otkDB>(directory + kIndexFileName);
   potkdb = handles.database.get();
   if (!handles.database->storeAndCreateIndex()) return false;
