@@ -3,8 +3,10 @@
 // read, and keys shared by identifiers that agree in 16 characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -162,6 +164,49 @@ TEST_F(ObjectMap, IdentifiersAgreeingInSixteenCharactersShareAKey) {
   EXPECT_EQ(listed(first)->slots[0].oldValue, "ONE");
   EXPECT_EQ(listed(second), nullptr);
   EXPECT_EQ(getObjectFromMap("X1"), ipx::kMapNoRecord);
+}
+
+TEST_F(ObjectMap, RecordsHeldUntilCloseFollowTheKeyRulesOfTheFile) {
+  const std::string first = "ABCDEFGHIJKLMNOP1", second = "ABCDEFGHIJKLMNOP2";
+  // What each read finds, and at the end every key with its record's triplets.
+  auto script = [&](bool hold) {
+    std::vector<std::string> seen;
+    auto read = [&](const std::string &id) {
+      seen.push_back(id + ":" + std::to_string(getObjectFromMap(id)));
+      for (const auto &object : oix_list) seen.push_back(object->identifier + "=" + object->slots[0].oldValue);
+      oix_list.clear();
+    };
+    writeRecord(kBoxWithTwoPorts);
+    reopen();
+    if (hold) holdObjectMapRecords();
+    writeRecord({{"add-object", "nvl_box", first, true}, {"attribute", "name", "ONE", false},
+                 {"add-object", "nvl_lanport", "X1", true}});
+    writeRecord({{"add-object", "nvl_box", second, true}, {"attribute", "name", "TWO", false},
+                 {"add-object", "nvl_lanport", "Y1", true}, {"add-object", "nvl_lanport", "L2", true}});
+    read("Y1");
+    read("L2");
+    writeRecord({{"add-object", "nvl_box", "B1", true}, {"attribute", "name", "NEW", false},
+                 {"add-object", "nvl_lanport", "L1", true}, {"add-object", "nvl_lanport", "Y1", true}});
+    read(second);
+    read("X1");
+    writeRecord({{"add-object", "nvl_box", "B3", true}, {"attribute", "name", "LAST", false}});
+    reopen();
+    read("B1");
+    std::vector<std::pair<std::string, std::int32_t>> keys;
+    pmFile->tree->walk([&](std::string_view key, std::int32_t record) { keys.emplace_back(key, record); });
+    for (const auto &[key, record] : keys) {
+      const std::optional<std::vector<mapTriplet>> triplets = pmFile->records->read({MapRecordPlace::kInFile, record});
+      if (!triplets) seen.push_back(key + " unreadable");
+      for (const mapTriplet &t : triplets.value_or(std::vector<mapTriplet>{})) seen.push_back(key + " " + t.statement + " " + t.name + " " + t.value);
+    }
+    closeObjectMap();
+    std::remove(path_.c_str());
+    EXPECT_TRUE(openObjectMap(path_));
+    return seen;
+  };
+  const std::vector<std::string> direct = script(false);
+  EXPECT_EQ(script(true), direct);
+  EXPECT_NE(std::find(direct.begin(), direct.end(), "B3 attribute name LAST"), direct.end());
 }
 
 TEST_F(ObjectMap, ClassThatTheTableDoesNotListStillLosesItsKeys) {
