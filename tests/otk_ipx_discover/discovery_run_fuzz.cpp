@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "discovery_scratch.h"
 #include "export_reader.h"
 #include "global.h"
 #include "object_map.h"
@@ -22,27 +22,12 @@ namespace {
 
 constexpr const char *kAgent = "127.0.28.99";
 
-// The per-user database folder, made once and removed when the process
-// ends; console lines go nowhere.
-class Scratch {
- public:
-  Scratch() {
-    char pattern[] = "/tmp/otk_discovery_run_fuzz_XXXXXX";
-    root_ = mkdtemp(pattern);
-    setenv("OTK_DATABASE_DIR", root_.c_str(), 1);
-    setenv("OTK_NAME", "fuzz", 1);
-    std::filesystem::create_directories(userDirectory());
-    global.consolePipe[1] = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    // The characters the scanner drops are shown on standard output: not wanted here.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  }
-  ~Scratch() { std::filesystem::remove_all(root_); }
-
-  std::string userDirectory() const { return root_ + "/db.fuzz/"; }
-
- private:
-  std::string root_;
-};
+// Console lines go nowhere, and so do the characters the scanner drops
+// (shown on standard output).
+void silence() {
+  global.consolePipe[1] = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+}
 
 // One job on the saved reply: a load starts from an empty object map.
 void run_job(const std::string &directory, bool load) {
@@ -64,8 +49,10 @@ void run_job(const std::string &directory, bool load) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const Scratch scratch;
-  const std::string directory = scratch.userDirectory();
+  static const DiscoveryScratch scratch;
+  static const bool silenced = (silence(), true);
+  (void)silenced;
+  const std::string directory = scratch.userDir();
   FILE *reply = std::fopen((directory + "dumpfile").c_str(), "wb");
   if (reply == nullptr) return 0;
   const bool saved = size == 0 || std::fwrite(data, 1, size, reply) == size;
