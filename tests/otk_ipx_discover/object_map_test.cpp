@@ -209,6 +209,23 @@ TEST_F(ObjectMap, RecordsHeldUntilCloseFollowTheKeyRulesOfTheFile) {
   EXPECT_NE(std::find(direct.begin(), direct.end(), "B3 attribute name LAST"), direct.end());
 }
 
+TEST_F(ObjectMap, HeldRecordsPastTheMemoryBoundGoToTheFileAndStayReadable) {
+  const std::string large(MapRecordStore::kHeldBytesLimit / 4, 'x');
+  holdObjectMapRecords();
+  for (const char *box : {"B1", "B2", "B3", "B4", "B5", "B6"})
+    writeRecord({{"add-object", "nvl_box", box, true}, {"attribute", "name", std::string(box) + large, false}});
+  std::int32_t record;
+  EXPECT_EQ(pmFile->tree->find("B1", &record), rw::Status::kOk);
+  for (const char *box : {"B6", "B1"}) {
+    EXPECT_EQ(getObjectFromMap(box), ipx::kMapRecordRead) << box;
+    ASSERT_NE(listed(box), nullptr) << box;
+    EXPECT_EQ(listed(box)->slots[0].oldValue, std::string(box) + large);
+  }
+  reopen();
+  for (const char *box : {"B1", "B6"}) EXPECT_EQ(getObjectFromMap(box), ipx::kMapNoRecord) << box;
+  for (const char *box : {"B2", "B5"}) EXPECT_EQ(getObjectFromMap(box), ipx::kMapRecordRead) << box;
+}
+
 TEST_F(ObjectMap, ClassThatTheTableDoesNotListStillLosesItsKeys) {
   writeRecord({{"add-object", "nvl_printer", "P9", true}, {"attribute", "name", "lp", false},
                {"add-object", "nvl_box", "B2", true}, {"attribute", "name", "BOX", false},

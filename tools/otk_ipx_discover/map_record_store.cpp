@@ -56,6 +56,12 @@ class RecordReader {
   std::size_t at_ = 0;
 };
 
+std::size_t recordBytes(const std::vector<mapTriplet> &triplets) {
+  std::size_t bytes = 0;
+  for (const mapTriplet &triplet : triplets) bytes += static_cast<std::size_t>(triplet.size());
+  return bytes;
+}
+
 }  // namespace
 
 std::int32_t mapTriplet::size() const {
@@ -93,12 +99,15 @@ void MapRecordStore::removeKeyLeadingTo(const std::string &identifier, const Map
 }
 
 void MapRecordStore::release(const MapRecordPlace &place) {
-  if (place.kind == MapRecordPlace::kHeld)
-    held_.erase(place.at);
-  else if (holding_)
+  if (place.kind == MapRecordPlace::kHeld) {
+    auto record = held_.find(place.at);
+    heldBytes_ -= recordBytes(record->second);
+    held_.erase(record);
+  } else if (holding_) {
     releasedInFile_.push_back(place.at);
-  else
+  } else {
     file_.deallocate(place.at);
+  }
 }
 
 void MapRecordStore::store(std::vector<mapTriplet> triplets, const std::vector<std::string> &keys) {
@@ -109,14 +118,20 @@ void MapRecordStore::store(std::vector<mapTriplet> triplets, const std::vector<s
     return;
   }
   const MapRecordPlace place{MapRecordPlace::kHeld, nextHeld_++};
+  heldBytes_ += recordBytes(triplets);
   held_.emplace(place.at, std::move(triplets));
   for (const std::string &objectKey : keys)
     if (find(objectKey).kind == MapRecordPlace::kNowhere) changedKeys_[treeKey(objectKey)] = place;
+  if (heldBytes_ > kHeldBytesLimit) applyHeld();
 }
 
 void MapRecordStore::writeBack() {
   if (!holding_) return;
+  applyHeld();
   holding_ = false;
+}
+
+void MapRecordStore::applyHeld() {
   // Sorted, so that the same job always leaves the same file.
   std::vector<std::pair<std::string, MapRecordPlace>> keys(changedKeys_.begin(), changedKeys_.end());
   std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -136,6 +151,7 @@ void MapRecordStore::writeBack() {
   changedKeys_.clear();
   held_.clear();
   releasedInFile_.clear();
+  heldBytes_ = 0;
 }
 
 std::optional<std::int32_t> MapRecordStore::writeToFile(const std::vector<mapTriplet> &triplets) {

@@ -34,6 +34,10 @@ struct MapRecordPlace {
 
 class MapRecordStore {
  public:
+  // Held records that together pass this size go to the file at once, so
+  // that a long reply does not hold the whole map in memory.
+  static constexpr std::size_t kHeldBytesLimit = 16u << 20;
+
   MapRecordStore(rw::BlockFile &file, rw::DiskBTree &tree) : file_(file), tree_(tree) {}
 
   // From now on records stored are held in memory until writeBack().
@@ -56,6 +60,8 @@ class MapRecordStore {
   // A key as the tree compares it: cut to the key length and at a NUL.
   std::string treeKey(const std::string &identifier) const;
   std::optional<std::int32_t> writeToFile(const std::vector<mapTriplet> &triplets);
+  // Brings the file up to date with everything held.
+  void applyHeld();
 
   rw::BlockFile &file_;
   rw::DiskBTree &tree_;
@@ -67,4 +73,5 @@ class MapRecordStore {
   std::unordered_map<std::int32_t, std::vector<mapTriplet>> held_;
   std::vector<std::int32_t> releasedInFile_;
   std::int32_t nextHeld_ = 0;
+  std::size_t heldBytes_ = 0;
 };
