@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "database_fixture.h"
 #include "export_agent_process.h"
 #include "export_reader.h"
@@ -58,6 +63,51 @@ TEST_F(RunDriverTest, UpdateDropsTheDeletedBoxAndItsPortsFromTheMap) {
   otkdb_buffer buf;
   EXPECT_EQ(otkdb_read("0000AB020800201100D2", buf), 0);
   EXPECT_EQ(otkdb_read("0000AB020800201100D3", buf), 1);
+}
+
+// Every key of the open map with the triplets of the record it leads to.
+std::map<std::string, std::vector<std::string>> mapContents() {
+  std::vector<std::pair<std::string, std::int32_t>> keys;
+  pmFile->tree->walk([&](std::string_view text, std::int32_t record) { keys.emplace_back(text, record); });
+  std::map<std::string, std::vector<std::string>> contents;
+  for (const auto &[text, record] : keys) {
+    std::vector<std::string> &triplets = contents[text];
+    const std::optional<std::vector<mapTriplet>> stored = pmFile->records->read({MapRecordPlace::kInFile, record});
+    if (!stored) triplets.push_back("unreadable");
+    for (const mapTriplet &t : stored.value_or(std::vector<mapTriplet>{}))
+      triplets.push_back(t.statement + " " + t.name + " " + t.value);
+  }
+  return contents;
+}
+
+TEST_F(RunDriverTest, JobsHoldingRecordsInMemoryLeaveTheMapAsStepByStepWritesDo) {
+  struct Jobs {
+    const char *name;
+    std::vector<const char *> replies;  // one job each, on the map the one before left
+  };
+  const Jobs cases[] = {
+      {"load", {"network_load.exp"}},
+      {"load then update", {"network_load.exp", "network_update.exp"}},
+      {"update whose reply breaks off", {"network_load.exp", "broken_lines.exp"}},
+      {"the same load twice", {"network_load.exp", "network_load.exp"}},
+  };
+  for (const Jobs &jobs : cases) {
+    SCOPED_TRACE(jobs.name);
+    std::map<std::string, std::vector<std::string>> left[2];
+    for (bool hold : {false, true}) {
+      const std::string path = scratch.path(std::string(hold ? "held " : "direct ") + jobs.name + ".dat");
+      for (const char *reply : jobs.replies) {
+        ASSERT_TRUE(openObjectMap(path));
+        if (hold) holdObjectMapRecords();
+        parse(reply);
+        closeObjectMap();
+      }
+      ASSERT_TRUE(openObjectMap(path));
+      left[hold] = mapContents();
+    }
+    EXPECT_FALSE(left[false].empty());
+    EXPECT_EQ(left[true], left[false]);
+  }
 }
 
 TEST_F(RunDriverTest, UpwardRelationsCoverEveryFunctionClass) {
