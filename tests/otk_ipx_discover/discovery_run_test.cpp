@@ -17,8 +17,11 @@
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
 #include "export_generator.h"
+#include "export_reader.h"
 #include "ipx_results.h"
+#include "map_contents.h"
 #include "object_map.h"
+#include "otk_db.h"
 #include "rw/big_endian.h"
 #include "scheduler_engine.h"
 
@@ -373,6 +376,60 @@ TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsR
   EXPECT_EQ(read_file(requests), load + load + load);
   EXPECT_EQ(last_line(second).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << second;
   EXPECT_EQ(without_positions(dump_database()), without_positions(clean));
+}
+
+// The reply shapes whose steps reread and rewrite one chain again and again:
+// a job that holds its map records in memory leaves the database, the map
+// and the console lines as one that writes each record at once, for a load
+// and for the same reply again on the map the load left.
+TEST_F(DiscoveryRunTest, HeldRecordsLeaveDatabaseMapAndConsoleAsWritesAtOnce) {
+  struct Shape {
+    const char *name;
+    bool (*write)(const std::string &path, int size);
+    int size;
+  };
+  const Shape shapes[] = {
+      {"relations to one box", WriteRelationsToOneBox, 40},
+      {"group of boxes", WriteGroupOfBoxes, 30},
+      {"machines", WriteGeneratedExport, 12},
+  };
+  for (const Shape &shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const std::string exported = scratch.path("shape.exp");
+    ASSERT_TRUE(shape.write(exported, shape.size));
+    std::string left[2];
+    for (const bool held : {false, true}) {
+      const std::string result = scratch.path(held ? "held" : "at once");
+      std::string lines;
+      ASSERT_EQ(in_child(console, lines,
+                         [&] {
+                           DiscoveryScratch fresh;
+                           otkDB database(fresh.path("otk_index.dat"));
+                           if (database.storeAndCreateIndex() != 1) return 1;
+                           potkdb = &database;
+                           const std::string map = fresh.path("127.0.28.71.dat");
+                           for (int job = 0; job < 2; ++job) {
+                             if (!openObjectMap(map)) return 2;
+                             if (held) holdObjectMapRecords();
+                             if (startIpxParser("127.0.28.71", "0", exported.c_str()) != kParseAccepted) return 3;
+                             closeObjectMap();
+                           }
+                           potkdb = nullptr;
+                           std::ofstream out(result);
+                           out << dump_database();
+                           if (!openObjectMap(map)) return 4;
+                           for (const auto &[key, triplets] : mapContents())
+                             for (const std::string &triplet : triplets) out << key << ": " << triplet << "\n";
+                           closeObjectMap();
+                           return 0;
+                         }),
+                0)
+          << lines;
+      left[held] = read_file(result) + lines;
+    }
+    EXPECT_NE(left[false].find("element "), std::string::npos);
+    EXPECT_EQ(left[true], left[false]);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "database_fixture.h"
 #include "export_agent_process.h"
 #include "export_reader.h"
+#include "map_contents.h"
 #include "membernodes.h"
 
 namespace {
@@ -63,21 +63,6 @@ TEST_F(RunDriverTest, UpdateDropsTheDeletedBoxAndItsPortsFromTheMap) {
   otkdb_buffer buf;
   EXPECT_EQ(otkdb_read("0000AB020800201100D2", buf), 0);
   EXPECT_EQ(otkdb_read("0000AB020800201100D3", buf), 1);
-}
-
-// Every key of the open map with the triplets of the record it leads to.
-std::map<std::string, std::vector<std::string>> mapContents() {
-  std::vector<std::pair<std::string, std::int32_t>> keys;
-  pmFile->tree->walk([&](std::string_view text, std::int32_t record) { keys.emplace_back(text, record); });
-  std::map<std::string, std::vector<std::string>> contents;
-  for (const auto &[text, record] : keys) {
-    std::vector<std::string> &triplets = contents[text];
-    const std::optional<std::vector<mapTriplet>> stored = pmFile->records->read({MapRecordPlace::kInFile, record});
-    if (!stored) triplets.push_back("unreadable");
-    for (const mapTriplet &t : stored.value_or(std::vector<mapTriplet>{}))
-      triplets.push_back(t.statement + " " + t.name + " " + t.value);
-  }
-  return contents;
 }
 
 TEST_F(RunDriverTest, JobsHoldingRecordsInMemoryLeaveTheMapAsStepByStepWritesDo) {
