@@ -3,6 +3,7 @@
 // management database filled, checked as a sorted dump of every element.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "map_contents.h"
 #include "object_map.h"
 #include "otk_db.h"
+#include "otkdb.h"
 #include "rw/big_endian.h"
 #include "scheduler_engine.h"
 
@@ -376,6 +378,44 @@ TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsR
   EXPECT_EQ(read_file(requests), load + load + load);
   EXPECT_EQ(last_line(second).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << second;
   EXPECT_EQ(without_positions(dump_database()), without_positions(clean));
+}
+
+// The object map of one box with many ports outgrows the reply, so a disk
+// with room for the reply but not for the map fails only when the records
+// held in memory are written back: the job still fails, and the next firing
+// is a load that completes once there is room.
+TEST_F(DiscoveryRunTest, AMapThatCannotBeWrittenBackFailsTheJob) {
+  const char *address = "127.0.28.72";
+  const std::string exported = scratch.path("relations.exp"), requests = scratch.path("requests");
+  ASSERT_TRUE(WriteRelationsToOneBox(exported, 400));
+  ExportAgentProcess exports({"--address", address, "--password", "secret", "--load", exported, "--requests",
+                              requests, "--count", "2"});
+  ASSERT_TRUE(exports.ready());
+  const rlim_t replyRoom = std::filesystem::file_size(exported) + (4 << 10);
+  std::string lines;
+  const int status = in_child(console, lines, [&] {
+    // The database, which this shape leaves as it starts, is made first.
+    if (otkdb_open() != 1) return 4;
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{replyRoom, room.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const int first = fire(address, "load");
+    setrlimit(RLIMIT_FSIZE, &room);
+    global.put("-- room again --\n");
+    const int second = fire(address, "update");
+    return (first == ipx::kFailure ? 0 : 1) | (second == ipx::kSuccess ? 0 : 2);
+  });
+  EXPECT_EQ(status, 0) << lines;
+  const std::size_t split = lines.find("-- room again --\n");
+  ASSERT_NE(split, std::string::npos) << lines;
+  const std::string failed = last_line(lines.substr(0, split));
+  EXPECT_EQ(failed.rfind("IPX Discover  : The load operation failed at ", 0), 0u) << failed;
+  EXPECT_TRUE(ends_with(failed, ": the object map could not be written !\n")) << failed;
+  const std::string load = std::string("load:topology data;none;1;0;secret\r\n\0", 37);
+  EXPECT_EQ(read_file(requests), load + load);
+  EXPECT_EQ(last_line(lines.substr(split)).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << lines;
 }
 
 // The reply shapes whose steps reread and rewrite one chain again and again:
