@@ -275,6 +275,22 @@ INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions)
 constexpr rlim_t kRoomOnDisk = 1 << 20;
 constexpr int kBoxes = 300;
 
+// What a child puts on the console between a firing on a full disk and the next.
+constexpr const char *kRoomAgain = "-- room again --\n";
+
+// Runs `body` with every file this process writes limited to `bytes`, as on
+// a disk with that much room left.
+int with_room_for(rlim_t bytes, const std::function<int()> &body) {
+  rlimit room{};
+  getrlimit(RLIMIT_FSIZE, &room);
+  const rlimit full{bytes, room.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  const int result = body();
+  setrlimit(RLIMIT_FSIZE, &room);
+  return result;
+}
+
 // Runs `body` in a child process, draining the console meanwhile; its result
 // is the child's exit status.
 int in_child(ConsoleCapture &console, std::string &lines, const std::function<int()> &body) {
@@ -343,21 +359,15 @@ TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsR
 
   std::string second_lines;
   const int status = in_child(console, lines, [&] {
-    rlimit room{};
-    getrlimit(RLIMIT_FSIZE, &room);
-    const rlimit full{kRoomOnDisk, room.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    const int first = fire(address, "load");
-    setrlimit(RLIMIT_FSIZE, &room);
+    const int first = with_room_for(kRoomOnDisk, [&] { return fire(address, "load"); });
     std::ofstream(first_dump) << dump_database();
-    global.put("-- room again --\n");
+    global.put(kRoomAgain);
     // The scheduler's next firing of the job.
     const int second = fire(address, "update");
     return (first == ipx::kFailure ? 0 : 1) | (second == ipx::kSuccess ? 0 : 2);
   });
   EXPECT_EQ(status, 0) << lines;
-  const std::size_t split = lines.find("-- room again --\n");
+  const std::size_t split = lines.find(kRoomAgain);
   ASSERT_NE(split, std::string::npos) << lines;
   const std::string first = lines.substr(0, split), second = lines.substr(split);
 
@@ -396,26 +406,19 @@ TEST_F(DiscoveryRunTest, AMapThatCannotBeWrittenBackFailsTheJob) {
   const int status = in_child(console, lines, [&] {
     // The database, which this shape leaves as it starts, is made first.
     if (otkdb_open() != 1) return 4;
-    rlimit room{};
-    getrlimit(RLIMIT_FSIZE, &room);
-    const rlimit full{replyRoom, room.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    const int first = fire(address, "load");
-    setrlimit(RLIMIT_FSIZE, &room);
-    global.put("-- room again --\n");
-    const int second = fire(address, "update");
-    return (first == ipx::kFailure ? 0 : 1) | (second == ipx::kSuccess ? 0 : 2);
+    if (with_room_for(replyRoom, [&] { return fire(address, "load"); }) != ipx::kFailure) return 1;
+    global.put(kRoomAgain);
+    return fire(address, "update") == ipx::kSuccess ? 0 : 2;
   });
   EXPECT_EQ(status, 0) << lines;
-  const std::size_t split = lines.find("-- room again --\n");
+  const std::size_t split = lines.find(kRoomAgain);
   ASSERT_NE(split, std::string::npos) << lines;
-  const std::string failed = last_line(lines.substr(0, split));
+  const std::string failed = last_line(lines.substr(0, split)), next = last_line(lines.substr(split));
   EXPECT_EQ(failed.rfind("IPX Discover  : The load operation failed at ", 0), 0u) << failed;
   EXPECT_TRUE(ends_with(failed, ": the object map could not be written !\n")) << failed;
   const std::string load = std::string("load:topology data;none;1;0;secret\r\n\0", 37);
   EXPECT_EQ(read_file(requests), load + load);
-  EXPECT_EQ(last_line(lines.substr(split)).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << lines;
+  EXPECT_EQ(next.rfind("IPX Discover  : The load operation completed at ", 0), 0u) << lines;
 }
 
 // The reply shapes whose steps reread and rewrite one chain again and again:
