@@ -1,9 +1,14 @@
-// The whole road of one discovery run on generated exports of N machines:
-// the sample export agent serves the export on loopback, one start job asks
-// it, and the reply goes through the object map into a fresh database.
-// Prints seconds, elements written per second and peak memory.
+// The whole road of one discovery run on generated exports of size N: the
+// sample export agent serves the export on loopback, one start job asks it,
+// and the reply goes through the object map into a fresh database. Prints
+// seconds, elements written per second and peak memory.
 //
-//   ipx_discovery_run_bench [N ...]        (default 1000 10000)
+//   ipx_discovery_run_bench [shape] [N ...]
+//
+// Shapes: "machines" (default; N machines over many networks, default sizes
+// 1000 10000), "relations" (one box, then N statements each relating a port
+// to it; default 5000 20000) and "group" (one group of N boxes; default
+// 12500 50000).
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +30,18 @@
 namespace {
 
 constexpr const char *kAgentAddress = "127.0.28.90";
+
+struct Shape {
+  std::string_view name;
+  bool (*write)(const std::string &path, int size);
+  std::vector<int> defaultSizes;
+};
+
+const Shape kShapes[] = {
+    {"machines", WriteGeneratedExport, {1000, 10000}},
+    {"relations", WriteRelationsToOneBox, {5000, 20000}},
+    {"group", WriteGroupOfBoxes, {12500, 50000}},
+};
 
 // The number of elements the database holds, from the dump tool's listing.
 long count_elements(const std::string &dump_tool) {
@@ -54,16 +72,16 @@ pid_t start_agent(const std::string &export_path) {
   return agent;
 }
 
-// One run for `boxes` machines in a child process of its own, so that the
-// peak memory is that of one run.
-void run_once(int boxes) {
+// One run of an export of `shape` and `size` in a child process of its own,
+// so that the peak memory is that of one run.
+void run_once(const Shape &shape, int size) {
   char pattern[] = "/tmp/otk_disc2_bench_XXXXXX";
   std::string root = mkdtemp(pattern);
   setenv("OTK_DATABASE_DIR", root.c_str(), 1);
   setenv("OTK_NAME", "bench", 1);
   std::filesystem::create_directories(root + "/db.bench");
   std::string export_path = root + "/export.exp";
-  if (!WriteGeneratedExport(export_path, boxes)) {
+  if (!shape.write(export_path, size)) {
     std::fprintf(stderr, "cannot write %s\n", export_path.c_str());
     return;
   }
@@ -87,7 +105,7 @@ void run_once(int boxes) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     long elements = count_elements(OTK_DUMP_TOOL);
-    std::printf("N = %6d  result %d  %8.2f s  %7ld elements  %9.0f elements/s  peak %6.1f MB\n", boxes, result,
+    std::printf("N = %6d  result %d  %8.2f s  %7ld elements  %9.0f elements/s  peak %6.1f MB\n", size, result,
                 seconds, elements, elements / seconds, usage.ru_maxrss / 1024.0);
     std::fflush(stdout);
     _exit(0);
@@ -101,9 +119,18 @@ void run_once(int boxes) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  const Shape *shape = &kShapes[0];
+  int first = 1;
+  for (const Shape &each : kShapes)
+    if (argc > 1 && each.name == argv[1]) {
+      shape = &each;
+      first = 2;
+    }
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {1000, 10000};
-  for (int boxes : sizes) run_once(boxes);
+  for (int i = first; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = shape->defaultSizes;
+  std::printf("%s\n", std::string(shape->name).c_str());
+  std::fflush(stdout);  // before the runs' child processes inherit it
+  for (int boxes : sizes) run_once(*shape, boxes);
   return 0;
 }

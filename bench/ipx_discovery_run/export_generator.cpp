@@ -58,15 +58,40 @@ void write_box(FILE *out, int box, int networks) {
   std::fprintf(out, "~E\n~S1add-rel~Cnvl_contain~Cnvl_box~IB%d~C%s~IB%dF1\n~E\n~EX\n", box, function, box);
 }
 
-}  // namespace
-
-bool WriteGeneratedExport(const std::string &path, int boxes) {
+// Writes a reply to `path`: its head, then what `body` writes.
+template <typename Body>
+bool write_reply(const std::string &path, Body body) {
   std::unique_ptr<FILE, FileClose> out(std::fopen(path.c_str(), "w"));
   if (!out) return false;
-  int networks = boxes / kBoxesPerNetwork + 1;
   std::fprintf(out.get(), "~Kdata 42 7 1996.01.31\n~M0A12345\n");
-  std::fprintf(out.get(), "~S1add-object~Cnvl_world~IW1\n~A0name~Tstring~VBench internetwork\n~E\n");
-  for (int network = 1; network <= networks; ++network) write_network(out.get(), network);
-  for (int box = 1; box <= boxes; ++box) write_box(out.get(), box, networks);
+  body(out.get());
   return std::fflush(out.get()) == 0;
+}
+
+}  // namespace
+
+bool WriteRelationsToOneBox(const std::string &path, int ports) {
+  return write_reply(path, [ports](FILE *out) {
+    std::fprintf(out, "~S1add-object~Cnvl_box~IB1\n~A0name~Tstring~VBOX1\n~E\n");
+    for (int port = 1; port <= ports; ++port)
+      std::fprintf(out, "~S1add-rel~Cnvl_contain~Cnvl_box~IB1~Cnvl_lanport~IP%d\n~E\n", port);
+  });
+}
+
+bool WriteGroupOfBoxes(const std::string &path, int boxes) {
+  return write_reply(path, [boxes](FILE *out) {
+    std::fprintf(out, "~X1\n");
+    for (int box = 1; box <= boxes; ++box)
+      std::fprintf(out, "~S1add-object~Cnvl_box~IB%d\n~A0name~Tstring~VBOX%d\n~E\n", box, box);
+    std::fprintf(out, "~EX\n");
+  });
+}
+
+bool WriteGeneratedExport(const std::string &path, int boxes) {
+  return write_reply(path, [boxes](FILE *out) {
+    int networks = boxes / kBoxesPerNetwork + 1;
+    std::fprintf(out, "~S1add-object~Cnvl_world~IW1\n~A0name~Tstring~VBench internetwork\n~E\n");
+    for (int network = 1; network <= networks; ++network) write_network(out, network);
+    for (int box = 1; box <= boxes; ++box) write_box(out, box, networks);
+  });
 }

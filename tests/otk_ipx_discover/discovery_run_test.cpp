@@ -3,6 +3,7 @@
 // management database filled, checked as a sorted dump of every element.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,8 +18,12 @@
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
 #include "export_generator.h"
+#include "export_reader.h"
 #include "ipx_results.h"
+#include "map_contents.h"
 #include "object_map.h"
+#include "otk_db.h"
+#include "otkdb.h"
 #include "rw/big_endian.h"
 #include "scheduler_engine.h"
 
@@ -270,6 +275,22 @@ INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions)
 constexpr rlim_t kRoomOnDisk = 1 << 20;
 constexpr int kBoxes = 300;
 
+// What a child puts on the console between a firing on a full disk and the next.
+constexpr const char *kRoomAgain = "-- room again --\n";
+
+// Runs `body` with every file this process writes limited to `bytes`, as on
+// a disk with that much room left.
+int with_room_for(rlim_t bytes, const std::function<int()> &body) {
+  rlimit room{};
+  getrlimit(RLIMIT_FSIZE, &room);
+  const rlimit full{bytes, room.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  const int result = body();
+  setrlimit(RLIMIT_FSIZE, &room);
+  return result;
+}
+
 // Runs `body` in a child process, draining the console meanwhile; its result
 // is the child's exit status.
 int in_child(ConsoleCapture &console, std::string &lines, const std::function<int()> &body) {
@@ -338,21 +359,15 @@ TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsR
 
   std::string second_lines;
   const int status = in_child(console, lines, [&] {
-    rlimit room{};
-    getrlimit(RLIMIT_FSIZE, &room);
-    const rlimit full{kRoomOnDisk, room.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    const int first = fire(address, "load");
-    setrlimit(RLIMIT_FSIZE, &room);
+    const int first = with_room_for(kRoomOnDisk, [&] { return fire(address, "load"); });
     std::ofstream(first_dump) << dump_database();
-    global.put("-- room again --\n");
+    global.put(kRoomAgain);
     // The scheduler's next firing of the job.
     const int second = fire(address, "update");
     return (first == ipx::kFailure ? 0 : 1) | (second == ipx::kSuccess ? 0 : 2);
   });
   EXPECT_EQ(status, 0) << lines;
-  const std::size_t split = lines.find("-- room again --\n");
+  const std::size_t split = lines.find(kRoomAgain);
   ASSERT_NE(split, std::string::npos) << lines;
   const std::string first = lines.substr(0, split), second = lines.substr(split);
 
@@ -373,6 +388,91 @@ TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsR
   EXPECT_EQ(read_file(requests), load + load + load);
   EXPECT_EQ(last_line(second).rfind("IPX Discover  : The load operation completed at ", 0), 0u) << second;
   EXPECT_EQ(without_positions(dump_database()), without_positions(clean));
+}
+
+// The object map of one box with many ports outgrows the reply, so a disk
+// with room for the reply but not for the map fails only when the records
+// held in memory are written back: the job still fails, and the next firing
+// is a load that completes once there is room.
+TEST_F(DiscoveryRunTest, AMapThatCannotBeWrittenBackFailsTheJob) {
+  const char *address = "127.0.28.72";
+  const std::string exported = scratch.path("relations.exp"), requests = scratch.path("requests");
+  ASSERT_TRUE(WriteRelationsToOneBox(exported, 400));
+  ExportAgentProcess exports({"--address", address, "--password", "secret", "--load", exported, "--requests",
+                              requests, "--count", "2"});
+  ASSERT_TRUE(exports.ready());
+  const rlim_t replyRoom = std::filesystem::file_size(exported) + (4 << 10);
+  std::string lines;
+  const int status = in_child(console, lines, [&] {
+    // The database, which this shape leaves as it starts, is made first.
+    if (otkdb_open() != 1) return 4;
+    if (with_room_for(replyRoom, [&] { return fire(address, "load"); }) != ipx::kFailure) return 1;
+    global.put(kRoomAgain);
+    return fire(address, "update") == ipx::kSuccess ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0) << lines;
+  const std::size_t split = lines.find(kRoomAgain);
+  ASSERT_NE(split, std::string::npos) << lines;
+  const std::string failed = last_line(lines.substr(0, split)), next = last_line(lines.substr(split));
+  EXPECT_EQ(failed.rfind("IPX Discover  : The load operation failed at ", 0), 0u) << failed;
+  EXPECT_TRUE(ends_with(failed, ": the object map could not be written !\n")) << failed;
+  const std::string load = std::string("load:topology data;none;1;0;secret\r\n\0", 37);
+  EXPECT_EQ(read_file(requests), load + load);
+  EXPECT_EQ(next.rfind("IPX Discover  : The load operation completed at ", 0), 0u) << lines;
+}
+
+// The reply shapes whose steps reread and rewrite one chain again and again:
+// a job that holds its map records in memory leaves the database, the map
+// and the console lines as one that writes each record at once, for a load
+// and for the same reply again on the map the load left.
+TEST_F(DiscoveryRunTest, HeldRecordsLeaveDatabaseMapAndConsoleAsWritesAtOnce) {
+  struct Shape {
+    const char *name;
+    bool (*write)(const std::string &path, int size);
+    int size;
+  };
+  const Shape shapes[] = {
+      {"relations to one box", WriteRelationsToOneBox, 40},
+      {"group of boxes", WriteGroupOfBoxes, 30},
+      {"machines", WriteGeneratedExport, 12},
+  };
+  for (const Shape &shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const std::string exported = scratch.path("shape.exp");
+    ASSERT_TRUE(shape.write(exported, shape.size));
+    std::string left[2];
+    for (const bool held : {false, true}) {
+      const std::string result = scratch.path(held ? "held" : "at once");
+      std::string lines;
+      ASSERT_EQ(in_child(console, lines,
+                         [&] {
+                           DiscoveryScratch fresh;
+                           otkDB database(fresh.path("otk_index.dat"));
+                           if (database.storeAndCreateIndex() != 1) return 1;
+                           potkdb = &database;
+                           const std::string map = fresh.path("127.0.28.71.dat");
+                           for (int job = 0; job < 2; ++job) {
+                             if (!openObjectMap(map)) return 2;
+                             if (held) holdObjectMapRecords();
+                             if (startIpxParser("127.0.28.71", "0", exported.c_str()) != kParseAccepted) return 3;
+                             closeObjectMap();
+                           }
+                           potkdb = nullptr;
+                           std::ofstream out(result);
+                           out << dump_database();
+                           if (!openObjectMap(map)) return 4;
+                           for (const auto &[key, triplets] : mapContents())
+                             for (const std::string &triplet : triplets) out << key << ": " << triplet << "\n";
+                           closeObjectMap();
+                           return 0;
+                         }),
+                0)
+          << lines;
+      left[held] = read_file(result) + lines;
+    }
+    EXPECT_NE(left[false].find("element "), std::string::npos);
+    EXPECT_EQ(left[true], left[false]);
+  }
 }
 
 }  // namespace

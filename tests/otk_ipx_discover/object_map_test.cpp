@@ -3,9 +3,11 @@
 // read, and keys shared by identifiers that agree in 16 characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -166,6 +168,66 @@ TEST_F(ObjectMap, IdentifiersAgreeingInSixteenCharactersShareAKey) {
   EXPECT_EQ(getObjectFromMap("X1"), ipx::kMapNoRecord);
 }
 
+TEST_F(ObjectMap, RecordsHeldUntilCloseFollowTheKeyRulesOfTheFile) {
+  const std::string first = "ABCDEFGHIJKLMNOP1", second = "ABCDEFGHIJKLMNOP2";
+  // What each read finds, and at the end every key with its record's triplets.
+  auto script = [&](bool hold) {
+    std::vector<std::string> seen;
+    auto read = [&](const std::string &id) {
+      seen.push_back(id + ":" + std::to_string(getObjectFromMap(id)));
+      for (const auto &object : oix_list) seen.push_back(object->identifier + "=" + object->slots[0].oldValue);
+      oix_list.clear();
+    };
+    writeRecord(kBoxWithTwoPorts);
+    reopen();
+    if (hold) holdObjectMapRecords();
+    writeRecord({{"add-object", "nvl_box", first, true}, {"attribute", "name", "ONE", false},
+                 {"add-object", "nvl_lanport", "X1", true}});
+    writeRecord({{"add-object", "nvl_box", second, true}, {"attribute", "name", "TWO", false},
+                 {"add-object", "nvl_lanport", "Y1", true}, {"add-object", "nvl_lanport", "L2", true}});
+    read("Y1");
+    read("L2");
+    writeRecord({{"add-object", "nvl_box", "B1", true}, {"attribute", "name", "NEW", false},
+                 {"add-object", "nvl_lanport", "L1", true}, {"add-object", "nvl_lanport", "Y1", true}});
+    read(second);
+    read("X1");
+    writeRecord({{"add-object", "nvl_box", "B3", true}, {"attribute", "name", "LAST", false}});
+    reopen();
+    read("B1");
+    std::vector<std::pair<std::string, std::int32_t>> keys;
+    pmFile->tree->walk([&](std::string_view key, std::int32_t record) { keys.emplace_back(key, record); });
+    for (const auto &[key, record] : keys) {
+      const std::optional<std::vector<mapTriplet>> triplets = pmFile->records->read({MapRecordPlace::kInFile, record});
+      if (!triplets) seen.push_back(key + " unreadable");
+      for (const mapTriplet &t : triplets.value_or(std::vector<mapTriplet>{})) seen.push_back(key + " " + t.statement + " " + t.name + " " + t.value);
+    }
+    closeObjectMap();
+    std::remove(path_.c_str());
+    EXPECT_TRUE(openObjectMap(path_));
+    return seen;
+  };
+  const std::vector<std::string> direct = script(false);
+  EXPECT_EQ(script(true), direct);
+  EXPECT_NE(std::find(direct.begin(), direct.end(), "B3 attribute name LAST"), direct.end());
+}
+
+TEST_F(ObjectMap, HeldRecordsPastTheMemoryBoundGoToTheFileAndStayReadable) {
+  const std::string large(MapRecordStore::kHeldBytesLimit / 4, 'x');
+  holdObjectMapRecords();
+  for (const char *box : {"B1", "B2", "B3", "B4", "B5", "B6"})
+    writeRecord({{"add-object", "nvl_box", box, true}, {"attribute", "name", std::string(box) + large, false}});
+  std::int32_t record;
+  EXPECT_EQ(pmFile->tree->find("B1", &record), rw::Status::kOk);
+  for (const char *box : {"B6", "B1"}) {
+    EXPECT_EQ(getObjectFromMap(box), ipx::kMapRecordRead) << box;
+    ASSERT_NE(listed(box), nullptr) << box;
+    EXPECT_EQ(listed(box)->slots[0].oldValue, std::string(box) + large);
+  }
+  reopen();
+  for (const char *box : {"B1", "B6"}) EXPECT_EQ(getObjectFromMap(box), ipx::kMapNoRecord) << box;
+  for (const char *box : {"B2", "B5"}) EXPECT_EQ(getObjectFromMap(box), ipx::kMapRecordRead) << box;
+}
+
 TEST_F(ObjectMap, ClassThatTheTableDoesNotListStillLosesItsKeys) {
   writeRecord({{"add-object", "nvl_printer", "P9", true}, {"attribute", "name", "lp", false},
                {"add-object", "nvl_box", "B2", true}, {"attribute", "name", "BOX", false},
@@ -232,27 +294,38 @@ TEST_F(ObjectMap, FileThatIsNotAMapIsRefused) {
 
 // A disk that fills while a record is stored: the map says so, and a record
 // read back corrupt says so too, so that the job does not end as completed.
+// Held records tell the same, the failed write at their write-back.
 TEST_F(ObjectMap, ACorruptRecordAndAFailedWriteAreNoted) {
-  writeRecord(kBoxWithTwoPorts);
-  EXPECT_FALSE(objectMapCorrupt());
-  std::int32_t record = 0;
-  ASSERT_EQ(pmFile->tree->find("B1", &record), rw::Status::kOk);
-  std::uint8_t count[4];
-  rw::storeInt32(count, 0x7fffffff);
-  ASSERT_EQ(pmFile->file->write(record, count, sizeof count), rw::Status::kOk);
-  EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
-  EXPECT_TRUE(objectMapCorrupt());
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "written at once");
+    writeRecord(kBoxWithTwoPorts);
+    if (held) holdObjectMapRecords();
+    EXPECT_FALSE(objectMapCorrupt());
+    std::int32_t record = 0;
+    ASSERT_EQ(pmFile->tree->find("B1", &record), rw::Status::kOk);
+    std::uint8_t count[4];
+    rw::storeInt32(count, 0x7fffffff);
+    ASSERT_EQ(pmFile->file->write(record, count, sizeof count), rw::Status::kOk);
+    EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapNoRecord);
+    EXPECT_TRUE(objectMapCorrupt());
 
-  EXPECT_FALSE(objectMapWriteFailed());
-  rlimit room{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
-  const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(path_)), room.rlim_max};
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-  writeRecord({{"add-object", "nvl_box", "B2", true}, {"attribute", "name", std::string(4000, 'x'), false}});
-  setrlimit(RLIMIT_FSIZE, &room);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_TRUE(objectMapWriteFailed());
+    EXPECT_FALSE(objectMapWriteFailed());
+    rlimit room{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+    const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(path_)), room.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    writeRecord({{"add-object", "nvl_box", "B2", true}, {"attribute", "name", std::string(4000, 'x'), false}});
+    EXPECT_EQ(objectMapWriteFailed(), !held);
+    writeBackObjectMap();
+    setrlimit(RLIMIT_FSIZE, &room);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(objectMapWriteFailed());
+    closeObjectMap();
+    oix_list.clear();
+    std::remove(path_.c_str());
+    ASSERT_TRUE(openObjectMap(path_));
+  }
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "database_fixture.h"
 #include "export_agent_process.h"
 #include "export_reader.h"
+#include "map_contents.h"
 #include "membernodes.h"
 
 namespace {
@@ -58,6 +63,36 @@ TEST_F(RunDriverTest, UpdateDropsTheDeletedBoxAndItsPortsFromTheMap) {
   otkdb_buffer buf;
   EXPECT_EQ(otkdb_read("0000AB020800201100D2", buf), 0);
   EXPECT_EQ(otkdb_read("0000AB020800201100D3", buf), 1);
+}
+
+TEST_F(RunDriverTest, JobsHoldingRecordsInMemoryLeaveTheMapAsStepByStepWritesDo) {
+  struct Jobs {
+    const char *name;
+    std::vector<const char *> replies;  // one job each, on the map the one before left
+  };
+  const Jobs cases[] = {
+      {"load", {"network_load.exp"}},
+      {"load then update", {"network_load.exp", "network_update.exp"}},
+      {"update whose reply breaks off", {"network_load.exp", "broken_lines.exp"}},
+      {"the same load twice", {"network_load.exp", "network_load.exp"}},
+  };
+  for (const Jobs &jobs : cases) {
+    SCOPED_TRACE(jobs.name);
+    std::map<std::string, std::vector<std::string>> left[2];
+    for (bool hold : {false, true}) {
+      const std::string path = scratch.path(std::string(hold ? "held " : "direct ") + jobs.name + ".dat");
+      for (const char *reply : jobs.replies) {
+        ASSERT_TRUE(openObjectMap(path));
+        if (hold) holdObjectMapRecords();
+        parse(reply);
+        closeObjectMap();
+      }
+      ASSERT_TRUE(openObjectMap(path));
+      left[hold] = mapContents();
+    }
+    EXPECT_FALSE(left[false].empty());
+    EXPECT_EQ(left[true], left[false]);
+  }
 }
 
 TEST_F(RunDriverTest, UpwardRelationsCoverEveryFunctionClass) {

@@ -78,10 +78,13 @@ std::optional<RunFailure> run_export(const GeneralId &agent, const std::string &
     std::unique_ptr<otkDB> database;
   } handles;
   if (!openObjectMap(map_path)) return RunFailure{ipx::text::kCauseMapNotOpened, true};
+  holdObjectMapRecords();
   handles.database = std::make_unique<otkDB>(directory + kIndexFileName);
   potkdb = handles.database.get();
   if (!handles.database->storeAndCreateIndex()) return RunFailure{ipx::text::kCauseDatabaseNotOpened, false};
   const int parsed = startIpxParser(agent.ip, agent.stamp, (directory + kReplyFileName).c_str());
+  // The records held during the run are stored before the run's outcome is told.
+  writeBackObjectMap();
   if (!handles.database->keptEveryWrite()) return RunFailure{ipx::text::kCauseChangesNotStored, true};
   if (objectMapCorrupt()) return RunFailure{ipx::text::kCauseMapCorrupt, true};
   if (objectMapWriteFailed()) return RunFailure{ipx::text::kCauseMapNotWritten, true};

@@ -2,13 +2,17 @@
 // a record of triplets in a block file, reached from every object it starts
 // through a disk B-tree keyed by the first 16 characters of the object's
 // identifier. Reading a record consumes it; the run step writes it again.
+// A job holds its records in memory until the map is closed (see
+// MapRecordStore), so that a chain is not read back and rewritten on disk
+// at every step.
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "map_record_store.h"
 #include "oix.h"
 #include "rw/block_file.h"
 #include "rw/disk_btree.h"
@@ -17,11 +21,7 @@
 struct ObjectMapFile {
   std::unique_ptr<rw::BlockFile> file;
   std::unique_ptr<rw::DiskBTree> tree;
-  // Set once a key or record could not be read: the map no longer tells
-  // what the agent exported before.
-  bool corrupt = false;
-  // Set once a record could not be stored: the next update would lack it.
-  bool writeFailed = false;
+  std::unique_ptr<MapRecordStore> records;
 
   // Opens the map at `path` for update, creating it when missing.
   static rw::Status open(const std::string &path, std::unique_ptr<ObjectMapFile> *out);
@@ -33,6 +33,12 @@ extern std::unique_ptr<ObjectMapFile> pmFile;
 
 // Opens `path` into pmFile (closing any map open before); false on failure.
 bool openObjectMap(const std::string &path);
+// Records written to pmFile from now on stay in memory until it is closed
+// or they are written back.
+void holdObjectMapRecords();
+// Brings pmFile's file up to date with the records held; one that cannot be
+// stored marks the map's write as failed.
+void writeBackObjectMap();
 // Writes everything pending and closes pmFile.
 void closeObjectMap();
 enum class MapFileState { kUsable, kMissing, kUnusable };
@@ -42,21 +48,6 @@ MapFileState objectMapFileState(const std::string &path);
 bool objectMapCorrupt();
 // True when a record of this job could not be stored in the open map.
 bool objectMapWriteFailed();
-
-// One triplet (statement, name, value) of a chain record.
-struct mapTriplet {
-  std::string statement, name, value;
-  // On disk: three lengths and the three texts.
-  std::int32_t size() const;
-};
-
-// One key of a record: the identifier of an object the record starts.
-struct key {
-  std::string text;
-  // Removes the key from `tree` when it leads to the record at `record`;
-  // a key that another record took first is left to that record.
-  rw::Status deleteKeys(rw::DiskBTree &tree, rw::Offset record) const;
-};
 
 // A chain record being built.
 class mapTriplets {
@@ -70,17 +61,13 @@ class mapTriplets {
   // A record that cannot be stored marks the map's write as failed.
   void write();
 
-  const std::list<mapTriplet> &triplets() const { return triplets_; }
+  const std::vector<mapTriplet> &triplets() const { return triplets_; }
   std::int32_t dataSize() const { return dataSize_; }
 
  private:
-  rw::Status writeTripletsToMapFile(rw::Offset record);
-  rw::Status writeKeysToMapFile(rw::Offset record);
-
-  std::list<mapTriplet> triplets_;
-  std::list<key> keys_;
+  std::vector<mapTriplet> triplets_;
+  std::vector<std::string> keys_;
   std::int32_t dataSize_ = 4;
-  std::int32_t count_ = 0;
 };
 
 // Reads and consumes the record that holds `identifier`: 0 when one was read,

@@ -52,7 +52,39 @@ void oix::addOldAttribute(const char *statement, const char *name, const char *v
   if (index >= slotsInUse) ++slotsInUse;
 }
 
-OixList::iterator findInOixList(const std::string &identifier) {
-  return std::find_if(oix_list.begin(), oix_list.end(),
-                      [&](const std::unique_ptr<oix> &record) { return record->oidExists(identifier); });
+void OixList::push_back(std::unique_ptr<oix> record) {
+  const std::string identifier = record->identifier;
+  records_.push_back(std::move(record));
+  ++index_.try_emplace(identifier, Entry{std::prev(records_.end()), 0}).first->second.records;
 }
+
+std::unique_ptr<oix> OixList::take(iterator at) {
+  std::unique_ptr<oix> record = std::move(*at);
+  unindex(at, record->identifier);
+  records_.erase(at);
+  return record;
+}
+
+void OixList::unindex(iterator at, const std::string &identifier) {
+  auto entry = index_.find(identifier);
+  if (--entry->second.records == 0) {
+    index_.erase(entry);
+  } else if (entry->second.first == at) {
+    // Only a list holding the same identifier twice gets here.
+    entry->second.first = std::find_if(std::next(at), records_.end(), [&](const std::unique_ptr<oix> &record) {
+      return record->oidExists(identifier);
+    });
+  }
+}
+
+void OixList::clear() {
+  index_.clear();
+  records_.clear();
+}
+
+OixList::iterator OixList::find(const std::string &identifier) {
+  auto entry = index_.find(identifier);
+  return entry == index_.end() ? records_.end() : entry->second.first;
+}
+
+OixList::iterator findInOixList(const std::string &identifier) { return oix_list.find(identifier); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // One attribute or relation of an object; empty texts are unset.
 struct nmsAttributeOldnNew {
@@ -48,7 +49,42 @@ class oix {
   int mapState;
 };
 
-using OixList = std::list<std::unique_ptr<oix>>;
+// Records in the order they were added, with an index by identifier beside
+// them so that a look-up costs the same however long the list grows.
+class OixList {
+ public:
+  using Records = std::list<std::unique_ptr<oix>>;
+  using iterator = Records::iterator;
+  using const_iterator = Records::const_iterator;
+
+  iterator begin() { return records_.begin(); }
+  iterator end() { return records_.end(); }
+  const_iterator begin() const { return records_.begin(); }
+  const_iterator end() const { return records_.end(); }
+  bool empty() const { return records_.empty(); }
+  std::size_t size() const { return records_.size(); }
+  std::unique_ptr<oix> &front() { return records_.front(); }
+  std::unique_ptr<oix> &back() { return records_.back(); }
+
+  void push_back(std::unique_ptr<oix> record);
+  // Hands the record at `at` out of the list.
+  std::unique_ptr<oix> take(iterator at);
+  void clear();
+  // The first record of `identifier` in list order, or end().
+  iterator find(const std::string &identifier);
+
+ private:
+  struct Entry {
+    iterator first;
+    std::size_t records;  // how many records carry the identifier
+  };
+
+  // Drops `at`, which carries `identifier`, from the index before it leaves the list.
+  void unindex(iterator at, const std::string &identifier);
+
+  Records records_;
+  std::unordered_map<std::string, Entry> index_;
+};
 
 // The records named since the last run step, in order of completion.
 extern OixList oix_list;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "box_contents.h"
 #include "boxnode.h"
 #include "export_actions.h"
 #include "membernodes.h"
@@ -178,6 +179,8 @@ void ifChildThenStoreAsTripletsAsOld(const oix &object, const oix &box, mapTripl
 }
 
 void createChain(const mapTriplets &record, NodeList &list) {
+  // The chain's own nodes, not those of the chains built before it.
+  NodeList chain;
   node *current = nullptr;
   for (const mapTriplet &triplet : record.triplets()) {
     if (triplet.statement == kAddObject) {
@@ -185,44 +188,46 @@ void createChain(const mapTriplets &record, NodeList &list) {
       std::unique_ptr<node> made = make_node(triplet.name, triplet.value);
       if (!made) continue;
       current = made.get();
-      list.push_back(std::move(made));
+      chain.push_back(std::move(made));
     } else if (triplet.statement == kAttribute && current != nullptr) {
       current->setAttr(triplet.name.c_str(), triplet.value.c_str());
     }
   }
-  for (const auto &each : list) each->dump();
+  for (const auto &each : chain) each->dump();
+  list.splice(list.end(), chain);
 }
 
 namespace {
 
 template <typename Store, typename StoreChild>
-mapTriplets build_chain(const oix &object, std::size_t objectCount, bool (*belongs)(const oix &), Store store,
-                        StoreChild store_child, bool *built) {
+mapTriplets build_chain(const oix &object, std::size_t objectCount, const BoxContents &contents,
+                        bool (*belongs)(const oix &), Store store, StoreChild store_child, bool *built) {
   mapTriplets record;
   *built = false;
   if (!belongs(object)) return record;
   if (!is_container(object.className) && objectCount > 1) return record;
   store(object, record);
   if (object.className == kBoxClass)
-    for (const auto &other : oix_list) store_child(*other, object, record);
+    for (const oix *other : contents.candidates(object.identifier)) store_child(*other, object, record);
   *built = true;
   return record;
 }
 
 }  // namespace
 
-void assembleAndProcessAsElement(const oix &object, std::size_t objectCount) {
+void assembleAndProcessAsElement(const oix &object, std::size_t objectCount, const BoxContents &contents) {
   bool built = false;
-  mapTriplets record = build_chain(object, objectCount, isStoreable, storeAsTriplets, ifChildThenStoreAsTriplets, &built);
+  mapTriplets record =
+      build_chain(object, objectCount, contents, isStoreable, storeAsTriplets, ifChildThenStoreAsTriplets, &built);
   if (!built) return;
   createChain(record, node_list);
   record.write();
 }
 
-void assembleAndProcessAsOldElement(const oix &object, std::size_t objectCount) {
+void assembleAndProcessAsOldElement(const oix &object, std::size_t objectCount, const BoxContents &contents) {
   bool built = false;
-  mapTriplets record =
-      build_chain(object, objectCount, isStoreableAsOld, storeAsTripletsAsOld, ifChildThenStoreAsTripletsAsOld, &built);
+  mapTriplets record = build_chain(object, objectCount, contents, isStoreableAsOld, storeAsTripletsAsOld,
+                                   ifChildThenStoreAsTripletsAsOld, &built);
   if (built) createChain(record, old_node_list);
 }
 
@@ -231,8 +236,9 @@ extern "C" int process(void) {
   for (int relation = 0; relation < cUpwardRelationships; ++relation)
     for_each_object([relation](oix &object) { accessContainers(object, relation); });
   const std::size_t objectCount = oix_list.size();
-  for (const auto &object : oix_list) assembleAndProcessAsElement(*object, objectCount);
-  for (const auto &object : oix_list) assembleAndProcessAsOldElement(*object, objectCount);
+  const BoxContents contents(oix_list);
+  for (const auto &object : oix_list) assembleAndProcessAsElement(*object, objectCount, contents);
+  for (const auto &object : oix_list) assembleAndProcessAsOldElement(*object, objectCount, contents);
   makeBoxTuples(node_list);
   makeNetworkTuples(node_list);
   makeBoxTuples(old_node_list);

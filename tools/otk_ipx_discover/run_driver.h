@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "box_contents.h"
 #include "element_pairing.h"
 #include "object_map.h"
 #include "oix.h"
@@ -27,8 +28,9 @@ void storeAsTriplets(const oix &object, mapTriplets &record);
 void storeAsTripletsAsOld(const oix &object, mapTriplets &record);
 void ifChildThenStoreAsTriplets(const oix &object, const oix &box, mapTriplets &record);
 void ifChildThenStoreAsTripletsAsOld(const oix &object, const oix &box, mapTriplets &record);
-void assembleAndProcessAsElement(const oix &object, std::size_t objectCount);
-void assembleAndProcessAsOldElement(const oix &object, std::size_t objectCount);
+// Builds the chain an object starts; a box's chain takes its objects from `contents`.
+void assembleAndProcessAsElement(const oix &object, std::size_t objectCount, const BoxContents &contents);
+void assembleAndProcessAsOldElement(const oix &object, std::size_t objectCount, const BoxContents &contents);
 // Pairs the step's old and new nodes per family and writes each family's
 // elements, views and buses before the components that refer to them.
 void writeStepElements();

@@ -21,9 +21,7 @@ std::unique_ptr<oix> takeOrCreate(const std::string &identifier, const char *cla
   auto found = findInOixList(identifier);
   if (found == oix_list.end())
     return std::make_unique<oix>(className, identifier.c_str(), statement, slotLimit, kMapNotLookedUp);
-  std::unique_ptr<oix> record = std::move(*found);
-  oix_list.erase(found);
-  return record;
+  return oix_list.take(found);
 }
 
 }  // namespace

@@ -49,9 +49,7 @@ bool first_command_string(Display *display, Window window, std::string &command)
     int status = XGetWindowProperty(display, window, wm_command, 0, OTKConsole::kCommandPropertyUnits, False,
                                     AnyPropertyType, &type, &format, &items, &after, &data);
     std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-    if (status != Success || !data || format != 8) return false;
-    command.assign(reinterpret_cast<const char *>(data), strnlen(reinterpret_cast<const char *>(data), items));
-    return true;
+    return status == Success && OTKConsole::commandFromProperty(data, items, format, command);
   }
   return false;
 }
@@ -249,6 +247,13 @@ int OTKConsole::isOTKConsoleFrame(Display *display, unsigned long window, std::s
   std::string command;
   if (!first_command_string(display, window, command)) return 0;
   return matchXCommandProp(command.c_str(), kCommandSeparator) == 0 ? 1 : 0;
+}
+
+bool OTKConsole::commandFromProperty(const unsigned char *data, unsigned long items, int format,
+                                     std::string &command) {
+  if (!data || format != 8) return false;
+  command.assign(reinterpret_cast<const char *>(data), strnlen(reinterpret_cast<const char *>(data), items));
+  return true;
 }
 
 int OTKConsole::matchXCommandProp(const char *command, char separator) {

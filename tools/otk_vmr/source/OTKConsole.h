@@ -53,6 +53,10 @@ class OTKConsole : public KWObject {
   int setOTKConsoleFieldsFromOTKFrame(Display *display, unsigned long frame, unsigned long parent);
   // 1 when window is a console frame; title receives its WM_NAME ("" without one).
   int isOTKConsoleFrame(Display *display, unsigned long window, std::string &title);
+  // The first string of a WM_COMMAND value of `items` units of `format`
+  // bits; false when there is no value or it is not made of bytes.
+  static bool commandFromProperty(const unsigned char *data, unsigned long items, int format,
+                                  std::string &command);
   // 0 when command names the match string, else 1.
   int matchXCommandProp(const char *command, char separator);
   // view may be null when only the position is wanted; position may be null.

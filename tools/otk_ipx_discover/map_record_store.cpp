@@ -1,0 +1,185 @@
+#include "map_record_store.h"
+
+#include <algorithm>
+
+#include "rw/big_endian.h"
+
+namespace {
+
+constexpr std::int32_t kTripletOverhead = 12;
+
+void appendWord(std::vector<std::uint8_t> &bytes, std::int32_t value) {
+  std::uint8_t word[4];
+  rw::storeInt32(word, value);
+  bytes.insert(bytes.end(), word, word + 4);
+}
+
+void appendString(std::vector<std::uint8_t> &bytes, const std::string &text) {
+  appendWord(bytes, static_cast<std::int32_t>(text.size()));
+  bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// Reads a record's triplets, refusing any count or length that reaches past
+// the block.
+class RecordReader {
+ public:
+  explicit RecordReader(const std::vector<std::uint8_t> &bytes) : bytes_(bytes) {}
+
+  std::optional<std::vector<mapTriplet>> triplets() {
+    std::int32_t count;
+    if (!word(count) || count < 0) return std::nullopt;
+    // Each triplet takes at least its three lengths.
+    if (count > static_cast<std::int64_t>(bytes_.size()) / kTripletOverhead) return std::nullopt;
+    std::vector<mapTriplet> result(static_cast<std::size_t>(count));
+    for (mapTriplet &triplet : result)
+      if (!text(triplet.statement) || !text(triplet.name) || !text(triplet.value)) return std::nullopt;
+    return result;
+  }
+
+ private:
+  bool word(std::int32_t &value) {
+    if (bytes_.size() - at_ < 4) return false;
+    value = rw::loadInt32(bytes_.data() + at_);
+    at_ += 4;
+    return true;
+  }
+
+  bool text(std::string &into) {
+    std::int32_t length;
+    if (!word(length) || length < 0 || static_cast<std::size_t>(length) > bytes_.size() - at_) return false;
+    into.assign(reinterpret_cast<const char *>(bytes_.data() + at_), static_cast<std::size_t>(length));
+    at_ += static_cast<std::size_t>(length);
+    return true;
+  }
+
+  const std::vector<std::uint8_t> &bytes_;
+  std::size_t at_ = 0;
+};
+
+std::size_t recordBytes(const std::vector<mapTriplet> &triplets) {
+  std::size_t bytes = 0;
+  for (const mapTriplet &triplet : triplets) bytes += static_cast<std::size_t>(triplet.size());
+  return bytes;
+}
+
+}  // namespace
+
+std::int32_t mapTriplet::size() const {
+  return kTripletOverhead + static_cast<std::int32_t>(statement.size() + name.size() + value.size());
+}
+
+std::string MapRecordStore::treeKey(const std::string &identifier) const {
+  const std::size_t length = std::min(identifier.find('\0'), static_cast<std::size_t>(tree_.keyLength()));
+  return identifier.substr(0, length);
+}
+
+MapRecordPlace MapRecordStore::find(const std::string &identifier) {
+  if (holding_) {
+    auto changed = changedKeys_.find(treeKey(identifier));
+    if (changed != changedKeys_.end()) return changed->second;
+  }
+  std::int32_t record;
+  const rw::Status found = tree_.find(identifier, &record);
+  if (found == rw::Status::kOk) return {MapRecordPlace::kInFile, record};
+  corrupt_ |= found != rw::Status::kNotFound;
+  return {};
+}
+
+std::optional<std::vector<mapTriplet>> MapRecordStore::read(const MapRecordPlace &place) {
+  if (place.kind == MapRecordPlace::kHeld) return held_.at(place.at);
+  std::vector<std::uint8_t> bytes;
+  std::optional<std::vector<mapTriplet>> triplets;
+  if (place.kind == MapRecordPlace::kInFile && file_.read(place.at, &bytes) == rw::Status::kOk)
+    triplets = RecordReader(bytes).triplets();
+  corrupt_ |= !triplets;
+  return triplets;
+}
+
+void MapRecordStore::removeKeyLeadingTo(const std::string &identifier, const MapRecordPlace &place) {
+  if (!(find(identifier) == place)) return;
+  if (holding_)
+    changedKeys_[treeKey(identifier)] = MapRecordPlace{};
+  else
+    tree_.remove(identifier);
+}
+
+void MapRecordStore::release(const MapRecordPlace &place) {
+  if (place.kind == MapRecordPlace::kHeld) {
+    auto record = held_.find(place.at);
+    heldBytes_ -= recordBytes(record->second);
+    held_.erase(record);
+  } else if (holding_) {
+    releasedInFile_.push_back(place.at);
+  } else {
+    file_.deallocate(place.at);
+  }
+}
+
+void MapRecordStore::store(std::vector<mapTriplet> triplets, const std::vector<std::string> &keys) {
+  if (!holding_) {
+    if (const std::optional<std::int32_t> record = writeToFile(triplets))
+      for (const std::string &objectKey : keys) insertKey(objectKey, *record);
+    return;
+  }
+  const MapRecordPlace place{MapRecordPlace::kHeld, nextHeld_++};
+  heldBytes_ += recordBytes(triplets);
+  held_.emplace(place.at, std::move(triplets));
+  for (const std::string &objectKey : keys)
+    if (find(objectKey).kind == MapRecordPlace::kNowhere) changedKeys_[treeKey(objectKey)] = place;
+  if (heldBytes_ > kHeldBytesLimit) applyHeld();
+}
+
+void MapRecordStore::writeBack() {
+  if (!holding_) return;
+  applyHeld();
+  holding_ = false;
+}
+
+void MapRecordStore::applyHeld() {
+  // Sorted, so that the same job always leaves the same file.
+  std::vector<std::pair<std::string, MapRecordPlace>> keys(changedKeys_.begin(), changedKeys_.end());
+  std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<std::int32_t> numbers;
+  for (const auto &record : held_) numbers.push_back(record.first);
+  std::sort(numbers.begin(), numbers.end());
+
+  for (const auto &changed : keys) tree_.remove(changed.first);
+  for (std::int32_t record : releasedInFile_) file_.deallocate(record);
+  std::unordered_map<std::int32_t, std::int32_t> written;
+  for (std::int32_t number : numbers)
+    if (const std::optional<std::int32_t> record = writeToFile(held_.at(number))) written.emplace(number, *record);
+  for (const auto &[objectKey, place] : keys) {
+    auto record = written.find(place.at);
+    if (place.kind == MapRecordPlace::kHeld && record != written.end()) insertKey(objectKey, record->second);
+  }
+  changedKeys_.clear();
+  held_.clear();
+  releasedInFile_.clear();
+  heldBytes_ = 0;
+}
+
+std::optional<std::int32_t> MapRecordStore::writeToFile(const std::vector<mapTriplet> &triplets) {
+  std::vector<std::uint8_t> bytes;
+  appendWord(bytes, static_cast<std::int32_t>(triplets.size()));
+  for (const mapTriplet &triplet : triplets) {
+    appendString(bytes, triplet.statement);
+    appendString(bytes, triplet.name);
+    appendString(bytes, triplet.value);
+  }
+  rw::Offset record;
+  if (file_.allocate(static_cast<std::int32_t>(bytes.size()), &record) != rw::Status::kOk) {
+    writeFailed_ = true;
+    return std::nullopt;
+  }
+  if (file_.write(record, bytes.data(), bytes.size()) != rw::Status::kOk) {
+    file_.deallocate(record);
+    writeFailed_ = true;
+    return std::nullopt;
+  }
+  return record;
+}
+
+void MapRecordStore::insertKey(const std::string &objectKey, std::int32_t record) {
+  const rw::Status inserted = tree_.insert(objectKey, record);
+  writeFailed_ |= inserted != rw::Status::kOk && inserted != rw::Status::kDuplicate;
+}
