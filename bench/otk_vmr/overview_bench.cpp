@@ -86,7 +86,9 @@ bool move(const std::string &name, const char *view) {
          otkdb_add_to_view(buf, view, x + kMoveStep, y, z, x1, y1) && otkdb_update(buf);
 }
 
-std::string created_name(int i) { return "new" + std::to_string(i); }
+constexpr const char *kCreatedPrefix = "new";
+
+std::string created_name(int i) { return kCreatedPrefix + std::to_string(i); }
 
 // A new device placed in the shown view, joined to its first bus, in a commit of its own.
 bool create(int i) {
@@ -245,6 +247,22 @@ bool shows_places(OTKDlgView &view, const Places &places, int created) {
   return matched == places.size();
 }
 
+// The new devices are added to the graph's nodes in the order their events
+// came: each one that follows a later one came out of commit order.
+int created_out_of_order(OTKDlgView &view) {
+  const std::size_t prefix_length = std::strlen(kCreatedPrefix);
+  int latest = -1, out_of_order = 0;
+  for (KWObject *object : *view.pOTKDigraph()->pNodeDList()) {
+    auto *node = static_cast<OTKNode *>(object);
+    const char *name = node->pOTKCluster() ? node->pOTKCluster()->pElementName()->pString() : "";
+    if (std::strncmp(name, kCreatedPrefix, prefix_length) != 0) continue;
+    const int number = std::atoi(name + prefix_length);
+    if (number < latest) ++out_of_order;
+    latest = std::max(latest, number);
+  }
+  return out_of_order;
+}
+
 // True when no event waits on the overview's RPC descriptors.
 bool events_served() {
   std::vector<pollfd> watched = tavix_service_descriptors();
@@ -289,6 +307,8 @@ struct Burst {
   double cpu_ms_per_event = 0;
   double x_cpu_ms_per_event = -1;
   double click_ms = -1;
+  // New devices the graph took in another order than they were committed in.
+  int out_of_order = 0;
 };
 
 // One burst from the committing process, served by the overview's loop
@@ -324,6 +344,7 @@ bool run_burst(OTKDlgView &view, const char *burst_view, int elements, Burst &bu
   burst.burst_ms = milliseconds_between(started, last_commit);
   burst.last_commit_to_stable_ms = milliseconds_between(last_commit, settled);
   burst.redraws = view.redraws() - redraws_before;
+  burst.out_of_order = created_out_of_order(view);
   burst.cpu_ms_per_event = (own_cpu() - cpu_before) * kMillisecondsPerSecond / burst.events;
   double x_cpu_after = cpu_of(server);
   if (x_cpu_before >= 0 && x_cpu_after >= 0)
@@ -361,9 +382,9 @@ int main(int argc, char **argv) {
   if (!vmr_bench::open_display(argv)) return 1;
   setenv("OTK_NAME", "bench", 1);
   otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
-  std::printf("%8s %-12s %7s %9s %16s %8s %10s %13s %14s %11s %9s\n", "elements", "commits in", "events",
+  std::printf("%8s %-12s %7s %9s %16s %8s %10s %13s %14s %11s %9s %9s\n", "elements", "commits in", "events",
               "burst ms", "last->stable ms", "redraws", "redraw ms", "CPU ms/event", "without draws", "X ms/event",
-              "click ms");
+              "click ms", "reordered");
   for (int elements : sizes) {
     vmr_bench::BenchDatabase database(elements);
     OTKMain layout_context;
@@ -388,10 +409,10 @@ int main(int argc, char **argv) {
         return 1;
       }
       const double drawing_ms_per_event = burst.redraws * redraw.cpu_ms / burst.events;
-      std::printf("%8d %-12s %7d %9.0f %16.1f %8lu %10.1f %13.3f %14.3f %11.3f %9.1f\n", elements,
+      std::printf("%8d %-12s %7d %9.0f %16.1f %8lu %10.1f %13.3f %14.3f %11.3f %9.1f %9d\n", elements,
                   burst_label(burst_view), burst.events, burst.burst_ms,
                   burst.last_commit_to_stable_ms, burst.redraws, redraw.wall_ms, burst.cpu_ms_per_event,
-                  burst.cpu_ms_per_event - drawing_ms_per_event, burst.x_cpu_ms_per_event, burst.click_ms);
+                  burst.cpu_ms_per_event - drawing_ms_per_event, burst.x_cpu_ms_per_event, burst.click_ms, burst.out_of_order);
       std::fflush(stdout);
     }
     close_overview(view);
