@@ -286,12 +286,8 @@ void OTKDigraph::noteNaming(const char *element, otkdb_buffer buf) {
   for (const char *end : {"Object1", "Object2"})
     if (const char *named = text_property(buf, end)) names.emplace_back(named);
   std::vector<std::string> &before = namesOf_[element];
-  for (const std::string &old : before) {
-    if (std::find(names.begin(), names.end(), old) != names.end()) continue;
-    std::vector<std::string> &naming = namedBy_[old];
-    naming.erase(std::remove(naming.begin(), naming.end(), element), naming.end());
-    if (naming.empty()) namedBy_.erase(old);
-  }
+  for (const std::string &old : before)
+    if (std::find(names.begin(), names.end(), old) == names.end()) dropNaming(old, element);
   for (const std::string &named : names) {
     std::vector<std::string> &naming = namedBy_[named];
     if (std::find(naming.begin(), naming.end(), element) == naming.end()) naming.emplace_back(element);
@@ -302,12 +298,16 @@ void OTKDigraph::noteNaming(const char *element, otkdb_buffer buf) {
 void OTKDigraph::forgetElement(const char *name) {
   auto known = namesOf_.find(name);
   if (known == namesOf_.end()) return;
-  for (const std::string &named : known->second) {
-    std::vector<std::string> &naming = namedBy_[named];
-    naming.erase(std::remove(naming.begin(), naming.end(), name), naming.end());
-    if (naming.empty()) namedBy_.erase(named);
-  }
+  for (const std::string &named : known->second) dropNaming(named, name);
   namesOf_.erase(known);
+}
+
+void OTKDigraph::dropNaming(const std::string &named, const char *element) {
+  auto naming = namedBy_.find(named);
+  if (naming == namedBy_.end()) return;
+  std::vector<std::string> &elements = naming->second;
+  elements.erase(std::remove(elements.begin(), elements.end(), element), elements.end());
+  if (elements.empty()) namedBy_.erase(naming);
 }
 
 void OTKDigraph::forgetNaming() {

@@ -163,6 +163,8 @@ class OTKDigraph : public KWDigraph {
   int addEdgesFromNamingElements(const char *name);
   int addEdgesFromWholeView(const char *name);
   void noteNaming(const char *element, otkdb_buffer buf);
+  // Takes the element from those naming the name.
+  void dropNaming(const std::string &named, const char *element);
   void forgetNaming();
 
   OTKMain *pOTKMain_ = nullptr;
