@@ -1,6 +1,7 @@
 // The overview window beside the stand-in console, on a generated view laid
 // out once, while another process commits one element at a time as a
-// discovery run does: moves in the shown view, or in another view. Prints
+// discovery run does: moves in the shown view, or in another view, or new
+// devices placed in the shown view, each joined to a bus. Prints
 // per burst the overview's CPU per event (and the X server's when its lock
 // file names it), the redraws, the time from the last commit until the
 // picture is stable, and the longest a click on "Process change traps" waited.
@@ -49,6 +50,10 @@ constexpr int kCommits = 2000;
 constexpr const char *kOtherView = "Elsewhere";
 constexpr int kOtherViewElements = 200;
 constexpr const char *kCommitMode = "--commit";
+// A burst of new devices in the shown view instead of moves.
+constexpr const char *kCreations = "created";
+constexpr int kCreatedDevices = 500;
+constexpr int kCreatedSpacing = 12;
 constexpr int kMoveStep = 10;
 // Moved last in every burst, in the shown view.
 constexpr const char *kMarker = "dev1";
@@ -81,14 +86,27 @@ bool move(const std::string &name, const char *view) {
          otkdb_add_to_view(buf, view, x + kMoveStep, y, z, x1, y1) && otkdb_update(buf);
 }
 
+constexpr const char *kCreatedPrefix = "new";
+
+std::string created_name(int i) { return kCreatedPrefix + std::to_string(i); }
+
+// A new device placed in the shown view, joined to its first bus, in a commit of its own.
+bool create(int i) {
+  otkdb_buffer buf;
+  return otkdb_init_buffer(created_name(i).c_str(), "component.IPX_Router", buf) &&
+         otkdb_add_to_view(buf, kView, kCreatedSpacing * i, -kCreatedSpacing, 0, 0, 0) &&
+         otkdb_add_connection(buf, "bus0") && otkdb_add(buf);
+}
+
 // The committing process: the burst, then a move in the shown view; writes
 // the time of that last commit.
 int commit_burst(const char *view, int elements, int commits) {
   if (!otkdb_open()) return 1;
-  std::vector<std::string> names = movable_elements(view, elements);
-  if (names.empty()) return 1;
+  const bool creating = std::strcmp(view, kCreations) == 0;
+  std::vector<std::string> names = creating ? std::vector<std::string>{} : movable_elements(view, elements);
+  if (!creating && names.empty()) return 1;
   for (int i = 0; i < commits; ++i)
-    if (!move(names[i % names.size()], view)) return 1;
+    if (!(creating ? create(i) : move(names[i % names.size()], view))) return 1;
   if (!move(kMarker, kView)) return 1;
   long long at = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
   std::printf("%lld\n", at);
@@ -156,6 +174,8 @@ struct Committer {
   }
 };
 
+int commits_of(const char *view) { return std::strcmp(view, kCreations) == 0 ? kCreatedDevices : kCommits; }
+
 Committer start_committer(const char *view, int elements) {
   Committer committer;
   int ends[2];
@@ -164,7 +184,7 @@ Committer start_committer(const char *view, int elements) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, ends[0]);
-  std::string exe = "/proc/self/exe", count = std::to_string(elements), commits = std::to_string(kCommits);
+  std::string exe = "/proc/self/exe", count = std::to_string(elements), commits = std::to_string(commits_of(view));
   std::vector<char *> args{exe.data(), const_cast<char *>(kCommitMode), const_cast<char *>(view), count.data(),
                            commits.data(), nullptr};
   if (posix_spawn(&committer.pid, exe.c_str(), &actions, nullptr, args.data(), environ) != 0) committer.pid = 0;
@@ -209,8 +229,13 @@ Places stored_places(const std::vector<std::string> &names, const char *view) {
   return places;
 }
 
-// True when the overview's graph has every element at its stored place.
-bool shows_places(OTKDlgView &view, const Places &places) {
+// True when the overview's graph has every element at its stored place and
+// every new device joined to its bus.
+bool shows_places(OTKDlgView &view, const Places &places, int created) {
+  for (int i = 0; i < created; ++i) {
+    OTKNode *node = view.pOTKDigraph()->locateNodeFromOTKName(created_name(i).c_str());
+    if (!node || node->pLeavingEdgeDList()->isEmpty()) return false;
+  }
   std::size_t matched = 0;
   for (KWObject *object : *view.pOTKDigraph()->pNodeDList()) {
     auto *node = static_cast<OTKNode *>(object);
@@ -222,6 +247,22 @@ bool shows_places(OTKDlgView &view, const Places &places) {
   return matched == places.size();
 }
 
+// The new devices are added to the graph's nodes in the order their events
+// came: each one that follows a later one came out of commit order.
+int created_out_of_order(OTKDlgView &view) {
+  const std::size_t prefix_length = std::strlen(kCreatedPrefix);
+  int latest = -1, out_of_order = 0;
+  for (KWObject *object : *view.pOTKDigraph()->pNodeDList()) {
+    auto *node = static_cast<OTKNode *>(object);
+    const char *name = node->pOTKCluster() ? node->pOTKCluster()->pElementName()->pString() : "";
+    if (std::strncmp(name, kCreatedPrefix, prefix_length) != 0) continue;
+    const int number = std::atoi(name + prefix_length);
+    if (number < latest) ++out_of_order;
+    latest = std::max(latest, number);
+  }
+  return out_of_order;
+}
+
 // True when no event waits on the overview's RPC descriptors.
 bool events_served() {
   std::vector<pollfd> watched = tavix_service_descriptors();
@@ -230,10 +271,10 @@ bool events_served() {
 
 // Runs the overview's loop until it shows the places, draws nothing more
 // and has no event waiting; false when that does not come.
-bool run_until_stable(OTKDlgView &view, const Places &places) {
+bool run_until_stable(OTKDlgView &view, const Places &places, int created) {
   Clock::time_point limit = Clock::now() + kPatience;
   while (Clock::now() < limit) {
-    if (shows_places(view, places) && !view.changedViewRedrawPending() && events_served()) return true;
+    if (shows_places(view, places, created) && !view.changedViewRedrawPending() && events_served()) return true;
     trellik::run_for(kStablePoll);
   }
   return false;
@@ -266,6 +307,8 @@ struct Burst {
   double cpu_ms_per_event = 0;
   double x_cpu_ms_per_event = -1;
   double click_ms = -1;
+  // New devices the graph took in another order than they were committed in.
+  int out_of_order = 0;
 };
 
 // One burst from the committing process, served by the overview's loop
@@ -291,20 +334,27 @@ bool run_burst(OTKDlgView &view, const char *burst_view, int elements, Burst &bu
   if (committer.status != 0 || got <= 0 || std::sscanf(line, "%lld", &last_commit_ns) != 1) return false;
   std::vector<std::string> moved{kMarker};
   if (std::strcmp(burst_view, kView) == 0) moved = movable_elements(kView, elements);
-  bool stable = run_until_stable(view, stored_places(moved, kView));
+  const int created = std::strcmp(burst_view, kCreations) == 0 ? kCreatedDevices : 0;
+  bool stable = run_until_stable(view, stored_places(moved, kView), created);
   trellik::sync();
   Clock::time_point settled = Clock::now();
   if (!stable) return false;
   Clock::time_point last_commit{std::chrono::nanoseconds(last_commit_ns)};
-  burst.events = kCommits + 1;
+  burst.events = commits_of(burst_view) + 1;
   burst.burst_ms = milliseconds_between(started, last_commit);
   burst.last_commit_to_stable_ms = milliseconds_between(last_commit, settled);
   burst.redraws = view.redraws() - redraws_before;
+  burst.out_of_order = created_out_of_order(view);
   burst.cpu_ms_per_event = (own_cpu() - cpu_before) * kMillisecondsPerSecond / burst.events;
   double x_cpu_after = cpu_of(server);
   if (x_cpu_before >= 0 && x_cpu_after >= 0)
     burst.x_cpu_ms_per_event = (x_cpu_after - x_cpu_before) * kMillisecondsPerSecond / burst.events;
   return true;
+}
+
+const char *burst_label(const char *burst_view) {
+  if (burst_view == kView) return "shown view";
+  return burst_view == kOtherView ? "other view" : "new in shown";
 }
 
 bool open_overview(OTKMain &context, OTKDlgView &view) {
@@ -332,9 +382,9 @@ int main(int argc, char **argv) {
   if (!vmr_bench::open_display(argv)) return 1;
   setenv("OTK_NAME", "bench", 1);
   otk_testing::ConsoleWindow console({"-title", std::string("Ostrak Manager (bench): ") + kView});
-  std::printf("%8s %-10s %7s %9s %16s %8s %10s %13s %14s %11s %9s\n", "elements", "commits in", "events",
+  std::printf("%8s %-12s %7s %9s %16s %8s %10s %13s %14s %11s %9s %9s\n", "elements", "commits in", "events",
               "burst ms", "last->stable ms", "redraws", "redraw ms", "CPU ms/event", "without draws", "X ms/event",
-              "click ms");
+              "click ms", "reordered");
   for (int elements : sizes) {
     vmr_bench::BenchDatabase database(elements);
     OTKMain layout_context;
@@ -352,17 +402,17 @@ int main(int argc, char **argv) {
     }
     trellik::run_for(300ms);
     const Redraw redraw = measure_redraw(view);
-    for (const char *burst_view : {kView, kOtherView}) {
+    for (const char *burst_view : {kView, kOtherView, kCreations}) {
       Burst burst;
-      if (!run_burst(view, burst_view, burst_view == kView ? elements : kOtherViewElements, burst)) {
+      if (!run_burst(view, burst_view, burst_view == kOtherView ? kOtherViewElements : elements, burst)) {
         std::fprintf(stderr, "overview_bench: the burst in %s did not complete\n", burst_view);
         return 1;
       }
       const double drawing_ms_per_event = burst.redraws * redraw.cpu_ms / burst.events;
-      std::printf("%8d %-10s %7d %9.0f %16.1f %8lu %10.1f %13.3f %14.3f %11.3f %9.1f\n", elements,
-                  burst_view == kView ? "shown view" : "other view", burst.events, burst.burst_ms,
+      std::printf("%8d %-12s %7d %9.0f %16.1f %8lu %10.1f %13.3f %14.3f %11.3f %9.1f %9d\n", elements,
+                  burst_label(burst_view), burst.events, burst.burst_ms,
                   burst.last_commit_to_stable_ms, burst.redraws, redraw.wall_ms, burst.cpu_ms_per_event,
-                  burst.cpu_ms_per_event - drawing_ms_per_event, burst.x_cpu_ms_per_event, burst.click_ms);
+                  burst.cpu_ms_per_event - drawing_ms_per_event, burst.x_cpu_ms_per_event, burst.click_ms, burst.out_of_order);
       std::fflush(stdout);
     }
     close_overview(view);

@@ -145,6 +145,26 @@ class Overview : public ::testing::Test {
     return pixels;
   }
 
+  // The edges of a graph as "first>second (link)", sorted.
+  static std::vector<std::string> edges_of(const OTKDigraph &shown) {
+    std::vector<std::string> edges;
+    for (std::size_t i = 0; i < shown.numberOfEdges(); ++i) {
+      const auto *edge = static_cast<const OTKEdge *>(shown.edgeAt(i));
+      std::string text = std::string(edge->pFirstNode()->pNameText()->pString()) + ">" +
+                         edge->pSecondNode()->pNameText()->pString();
+      if (edge->pOTKCluster()) text += std::string(" (") + edge->pOTKCluster()->pElementName()->pString() + ")";
+      edges.push_back(text);
+    }
+    std::sort(edges.begin(), edges.end());
+    return edges;
+  }
+
+  std::vector<std::string> edges_of_fresh_read() {
+    std::unique_ptr<OTKDigraph> fresh(main_.newOTKDigraph(kDialogLayout, KW_STYLE_HIERARCHICAL, 0, 0, nullptr));
+    EXPECT_EQ(fresh->readDB(0), kVmrOk);
+    return edges_of(*fresh);
+  }
+
   long x_of(const char *name) const {
     auto *node = static_cast<OTKNode *>(graph().locateNodeFromOTKName(name));
     return node ? node->xOTK() : -1;
@@ -420,6 +440,41 @@ TEST_F(Overview, AClickIsServedBeforeABacklogOfChanges) {
   ASSERT_TRUE(wait_for([&] { return full_traps.value() != was; }));
   EXPECT_NE(x_of("a"), last_x) << "the click waited for the whole backlog";
   EXPECT_TRUE(wait_for([&] { return x_of("a") == last_x; }));
+}
+
+// A new node is joined by what names it as the view stands when it comes:
+// links and connections that named it before it was there, changed since
+// the view was read, and not those that left the view or were deleted.
+TEST_F(Overview, ANewNodeHasTheLinksAFreshReadOfTheViewGives) {
+  open();
+  commit({"load"}, "element b-new connection.link\n  property Object1 b\n  property Object2 newcomer\n  view Map 0 0 0\n");
+  commit({"load"}, "element far-link connection.link\n  property Object1 newcomer\n  property Object2 a\n"
+                   "  view Other 0 0 0\n");
+  commit({"load"}, "element gone-link connection.link\n  property Object1 newcomer\n  property Object2 a\n"
+                   "  view Map 0 0 0\n");
+  commit({"delete", "gone-link"});
+  commit({"load"}, "element left-link connection.link\n  property Object1 a\n  property Object2 newcomer\n"
+                   "  view Map 0 0 0\n");
+  commit({"store"}, "element left-link connection.link\n  property Object1 a\n  property Object2 newcomer\n"
+                    "  view Other 0 0 0\n");
+  commit({"store"}, "element c component.PC\n  view Map 650 500 0\n  connection newcomer\n");
+  commit({"load"}, "element newcomer component.PC\n  view Map 500 450 0\n  connection map-bus\n");
+  ASSERT_TRUE(wait_for([&] { return shows("newcomer"); }));
+  const std::vector<std::string> edges = edges_of(graph());
+  EXPECT_EQ(edges, edges_of_fresh_read());
+  for (const char *link : {"b>newcomer (b-new)", "c>newcomer", "newcomer>map-bus"})
+    EXPECT_NE(std::find(edges.begin(), edges.end(), link), edges.end()) << link;
+
+  // A link of an element not shown whose change was passed over unread.
+  otkdlgview_window1_objects *controls = view_->pOTKDlgViewTRKObjects();
+  overviewFullTraps_notify_callback(*controls->overviewFullTraps, 0);
+  commit({"store"}, "element left-link connection.link\n  property Object1 a\n  property Object2 late\n"
+                    "  view Map 0 0 0\n");
+  overviewFullTraps_notify_callback(*controls->overviewFullTraps, 1);
+  commit({"load"}, "element late component.PC\n  view Map 550 350 0\n");
+  ASSERT_TRUE(wait_for([&] { return shows("late"); }));
+  EXPECT_EQ(edges_of(graph()), edges_of_fresh_read());
+  EXPECT_NE(graph().locateEdgeFromOTKName("left-link"), nullptr);
 }
 
 }  // namespace

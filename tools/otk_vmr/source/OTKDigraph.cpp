@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,7 @@ void OTKDigraph::vCopyConstructor(const KWObject *source) {
 
 void OTKDigraph::memberwiseConstructorShared(const OTKDigraph &other) {
   indexStale_ = true;
+  namingStale_ = true;
   pOTKMain_ = other.pOTKMain_;
   tailor_ = other.tailor_;
   progressWindow_ = other.progressWindow_;
@@ -65,6 +67,7 @@ void OTKDigraph::emptyTopology() {
   nodeIndex_.clear();
   edgeIndex_.clear();
   indexStale_ = false;
+  namingStale_ = true;
 }
 
 KWEdge *OTKDigraph::newEdge() { return new (std::nothrow) OTKEdge(this); }
@@ -135,8 +138,10 @@ int OTKDigraph::readDB(short locked) {
 int OTKDigraph::readDBNodes() {
   indexStale_ = true;
   pendingEdges_.clear();
-  return forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *name,
-                                                     otkdb_buffer buf) {
+  forgetNaming();
+  int result = forEachElementOfView(kVmrNoResource, [this](std::unique_ptr<OTKCluster> &record, const char *name,
+                                                           otkdb_buffer buf) {
+    noteNaming(name, buf);
     if (record->layElementCategory() == kLayEdge) {
       const char *one = text_property(buf, "Object1");
       const char *two = text_property(buf, "Object2");
@@ -156,6 +161,8 @@ int OTKDigraph::readDBNodes() {
     added->initOTKNode(pOTKMain_, this, record.release(), buf);
     return kVmrOk;
   });
+  namingStale_ = result != kVmrOk;
+  return result;
 }
 
 int OTKDigraph::readDBEdges() {
@@ -203,26 +210,110 @@ int OTKDigraph::addElement(OTKCluster *record, otkdb_buffer buf) {
 }
 
 int OTKDigraph::addEdgesFromOTKLinks(const char *name) {
-  int result = forEachElementOfView(kVmrNoResource, [this, name](std::unique_ptr<OTKCluster> &record,
-                                                                 const char *element, otkdb_buffer buf) {
-    if (record->layElementCategory() == kLayEdge) {
-      const char *one = text_property(buf, "Object1");
-      const char *two = text_property(buf, "Object2");
-      if (one && two && (std::strcmp(one, name) == 0 || std::strcmp(two, name) == 0) &&
-          addEdgeFromCluster(record.get(), buf))
-        record.release();
-    } else if (record->layElementCategory() == kLayNode) {
-      NameList list(otkdb_enumerate_connections(buf));
-      for (char **p = list.get(); p && *p; ++p)
-        if (std::strcmp(*p, name) == 0) addEdgeFromNames(element, name);
-    }
-    return kVmrOk;
-  });
+  int result = namingStale_ ? addEdgesFromWholeView(name) : addEdgesFromNamingElements(name);
   if (result == kVmrNothingDone) {
     const char *view = currentViewName();
     std::fprintf(stderr, vmr_message(kMsgViewEmptyInLinks), *view ? view : "(NULL)");
   }
   return result;
+}
+
+void OTKDigraph::addEdgesNaming(const char *name, std::unique_ptr<OTKCluster> &record, const char *element,
+                                otkdb_buffer buf) {
+  if (record->layElementCategory() == kLayEdge) {
+    const char *one = text_property(buf, "Object1");
+    const char *two = text_property(buf, "Object2");
+    if (one && two && (std::strcmp(one, name) == 0 || std::strcmp(two, name) == 0) &&
+        addEdgeFromCluster(record.get(), buf))
+      record.release();
+  } else if (record->layElementCategory() == kLayNode) {
+    NameList list(otkdb_enumerate_connections(buf));
+    for (char **p = list.get(); p && *p; ++p)
+      if (std::strcmp(*p, name) == 0) addEdgeFromNames(element, name);
+  }
+}
+
+// Learns again who names whom on the way.
+int OTKDigraph::addEdgesFromWholeView(const char *name) {
+  forgetNaming();
+  int result = forEachElementOfView(kVmrNoResource, [this, name](std::unique_ptr<OTKCluster> &record,
+                                                                 const char *element, otkdb_buffer buf) {
+    noteNaming(element, buf);
+    addEdgesNaming(name, record, element, buf);
+    return kVmrOk;
+  });
+  namingStale_ = result != kVmrOk;
+  return result;
+}
+
+// Each element is read as it is now: one that has left the view or is gone
+// since it was noted is passed over, as the view's walk would not meet it.
+int OTKDigraph::addEdgesFromNamingElements(const char *name) {
+  auto naming = namedBy_.find(name);
+  if (naming == namedBy_.end()) return kVmrOk;
+  const std::vector<std::string> elements = naming->second;
+  int result = kVmrOk;
+  otkdb_buffer buf;
+  for (const std::string &element : elements) {
+    std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
+    if (!record) return kVmrNoResource;
+    if (record->initCluster(element.c_str(), buf) != kVmrOk) {
+      if (otk_error != OTKDB_ERR_NOT_FOUND) result = kVmrFailed;
+      continue;
+    }
+    if (inCurrentView(buf)) addEdgesNaming(name, record, element.c_str(), buf);
+  }
+  return result;
+}
+
+bool OTKDigraph::inCurrentView(otkdb_buffer buf) const {
+  NameList views(otkdb_enumerate_views(buf));
+  const char *current = currentViewName();
+  for (char **each = views.get(); each && *each; ++each)
+    if (std::strcmp(*each, current) == 0) return true;
+  return false;
+}
+
+void OTKDigraph::followElement(const char *name, otkdb_buffer buf, bool in_view) {
+  if (in_view) noteNaming(name, buf);
+  else forgetElement(name);
+}
+
+// A name the element still names keeps the element's place among those naming it.
+void OTKDigraph::noteNaming(const char *element, otkdb_buffer buf) {
+  std::vector<std::string> names;
+  NameList list(otkdb_enumerate_connections(buf));
+  for (char **p = list.get(); p && *p; ++p) names.emplace_back(*p);
+  for (const char *end : {"Object1", "Object2"})
+    if (const char *named = text_property(buf, end)) names.emplace_back(named);
+  std::vector<std::string> &before = namesOf_[element];
+  for (const std::string &old : before)
+    if (std::find(names.begin(), names.end(), old) == names.end()) dropNaming(old, element);
+  for (const std::string &named : names) {
+    std::vector<std::string> &naming = namedBy_[named];
+    if (std::find(naming.begin(), naming.end(), element) == naming.end()) naming.emplace_back(element);
+  }
+  before = std::move(names);
+}
+
+void OTKDigraph::forgetElement(const char *name) {
+  auto known = namesOf_.find(name);
+  if (known == namesOf_.end()) return;
+  for (const std::string &named : known->second) dropNaming(named, name);
+  namesOf_.erase(known);
+}
+
+void OTKDigraph::dropNaming(const std::string &named, const char *element) {
+  auto naming = namedBy_.find(named);
+  if (naming == namedBy_.end()) return;
+  std::vector<std::string> &elements = naming->second;
+  elements.erase(std::remove(elements.begin(), elements.end(), element), elements.end());
+  if (elements.empty()) namedBy_.erase(naming);
+}
+
+void OTKDigraph::forgetNaming() {
+  namesOf_.clear();
+  namedBy_.clear();
 }
 
 int OTKDigraph::refreshElement(OTKCluster *record, otkdb_buffer buf) {

@@ -83,6 +83,15 @@ class OTKDigraph : public KWDigraph {
   OTKEdge *locateEdgeFromOTKName(const char *name) const;
   int deleteNodeFromOTKName(const char *name);
   int deleteEdgeFromOTKName(const char *name);
+  // True when the element read into buf is in the view shown.
+  bool inCurrentView(otkdb_buffer buf) const;
+  // What the graph knows of which elements of the view name which: told of
+  // each element read for a change (in the view or not) and of each one
+  // deleted, a new node finds its links without reading the whole view.
+  // A change passed over unread makes the next new node read the view.
+  void followElement(const char *name, otkdb_buffer buf, bool in_view);
+  void forgetElement(const char *name);
+  void loseTrackOfNaming() { namingStale_ = true; }
 
   // Geometry and drawing.
   short setOTKCoordsFromLay();
@@ -147,6 +156,15 @@ class OTKDigraph : public KWDigraph {
   // Takes the node and the edges that end at it out of the indexes.
   void forgetNode(OTKNode *node);
   void forgetEdge(OTKEdge *edge);
+  // Joins the new node of the name to the element read into buf where the
+  // element names it: a link's end or a node's connection.
+  void addEdgesNaming(const char *name, std::unique_ptr<OTKCluster> &record, const char *element, otkdb_buffer buf);
+  int addEdgesFromNamingElements(const char *name);
+  int addEdgesFromWholeView(const char *name);
+  void noteNaming(const char *element, otkdb_buffer buf);
+  // Takes the element from those naming the name.
+  void dropNaming(const std::string &named, const char *element);
+  void forgetNaming();
 
   OTKMain *pOTKMain_ = nullptr;
   OTKTailor tailor_;
@@ -164,6 +182,11 @@ class OTKDigraph : public KWDigraph {
   mutable std::unordered_map<std::string, OTKNode *> nodeIndex_;
   mutable std::unordered_map<std::string, OTKEdge *> edgeIndex_;
   mutable bool indexStale_ = true;
+  // The names each element of the view names, and the elements naming each
+  // name in the order they were first read (the view's order).
+  std::unordered_map<std::string, std::vector<std::string>> namesOf_;
+  std::unordered_map<std::string, std::vector<std::string>> namedBy_;
+  bool namingStale_ = true;
 };
 
 OTKDigraph *OTKDigraphCastDown(KWObject *object);

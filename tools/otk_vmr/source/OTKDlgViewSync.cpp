@@ -41,10 +41,6 @@ std::string element_name(const Tavix_data *data) {
   return std::string(static_cast<const char *>(data->value), data->length);
 }
 
-struct ListCloser {
-  void operator()(char **list) const { otkdb_free_list(list); }
-};
-
 }  // namespace
 
 int OTKDlgView::startOTKConsoleSync() {
@@ -157,9 +153,15 @@ void OTKDlgView::stopOTKDBSync() {
 }
 
 void OTKDlgView::processOTKDBTrap(unsigned type, char *, char *, char *, unsigned, timeval, unsigned flags) {
-  if (pOTKDigraph_->pOTKTailor()->overviewAutoUpdate() != 1 || type != TAVIX_MSG_DB_CHANGE) return;
+  if (type != TAVIX_MSG_DB_CHANGE) return;
+  // Past this point a change not read leaves the graph unsure of who names whom.
+  if (pOTKDigraph_->pOTKTailor()->overviewAutoUpdate() != 1) {
+    pOTKDigraph_->loseTrackOfNaming();
+    return;
+  }
   Tavix_msginfo info;
   if (!tavix_fetch_msginfo(&info)) {
+    pOTKDigraph_->loseTrackOfNaming();
     if (tavix_debug > 0) std::printf(vmr_message(kMsgNoMessageInfo), tavix_sperror());
     return;
   }
@@ -168,7 +170,10 @@ void OTKDlgView::processOTKDBTrap(unsigned type, char *, char *, char *, unsigne
     overviewRefresh(pOTKDlgViewTRKObjects_);
     return;
   }
-  if (flags & TAVIX_FLAG_NO_DATA) return;
+  if (flags & TAVIX_FLAG_NO_DATA) {
+    pOTKDigraph_->loseTrackOfNaming();
+    return;
+  }
   bool changed = false;
   Tavix_data data;
   while (tavix_fetch_data(&data) && std::strcmp(data.name, TAVIX_END_OF_ARGS) != 0) {
@@ -207,10 +212,16 @@ bool OTKDlgView::procesOTKDBChanged(Tavix_data *data) {
   KWObject *known = pOTKDigraph_->locateNodeFromOTKName(name.c_str());
   bool known_as_node = known != nullptr;
   if (!known) known = pOTKDigraph_->locateEdgeFromOTKName(name.c_str());
-  if (!known && pOTKDigraph_->pOTKTailor()->overviewFullTraps() == 0) return false;
+  if (!known && pOTKDigraph_->pOTKTailor()->overviewFullTraps() == 0) {
+    pOTKDigraph_->loseTrackOfNaming();
+    return false;
+  }
   otkdb_buffer buf;
   std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return false;
+  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) {
+    pOTKDigraph_->loseTrackOfNaming();
+    return false;
+  }
   const int category = record->layElementCategory();
   if (category != kLayNode && category != kLayEdge) return false;
   int reason = checkTrapReason(name.c_str(), buf, known);
@@ -229,10 +240,8 @@ bool OTKDlgView::procesOTKDBChanged(Tavix_data *data) {
 }
 
 int OTKDlgView::checkTrapReason(const char *name, otkdb_buffer buf, KWObject *known) {
-  std::unique_ptr<char *, ListCloser> views(otkdb_enumerate_views(buf));
-  const char *current = console()->pCurrentOTKViewName()->pString();
-  bool in_view = false;
-  for (char **each = views.get(); each && *each && !in_view; ++each) in_view = std::strcmp(*each, current) == 0;
+  const bool in_view = pOTKDigraph_->inCurrentView(buf);
+  pOTKDigraph_->followElement(name, buf, in_view);
   if (!in_view) return kTrapRemove;
   if (known || pOTKDigraph_->locateNodeFromOTKName(name) || pOTKDigraph_->locateEdgeFromOTKName(name))
     return kTrapRefresh;
@@ -241,6 +250,7 @@ int OTKDlgView::checkTrapReason(const char *name, otkdb_buffer buf, KWObject *kn
 
 bool OTKDlgView::procesOTKDBDeleted(Tavix_data *data) {
   std::string name = element_name(data);
+  pOTKDigraph_->forgetElement(name.c_str());
   return pOTKDigraph_->deleteNodeFromOTKName(name.c_str()) == kVmrOk ||
          pOTKDigraph_->deleteEdgeFromOTKName(name.c_str()) == kVmrOk;
 }
@@ -251,7 +261,10 @@ bool OTKDlgView::procesOTKDBCreated(Tavix_data *data) {
   std::string name = element_name(data);
   otkdb_buffer buf;
   std::unique_ptr<OTKCluster> record(new (std::nothrow) OTKCluster);
-  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) return false;
+  if (!record || record->initCluster(name.c_str(), buf) != kVmrOk) {
+    pOTKDigraph_->loseTrackOfNaming();
+    return false;
+  }
   if (checkTrapReason(name.c_str(), buf, nullptr) != kTrapAdd) return false;
   return addToGraph(record, buf);
 }

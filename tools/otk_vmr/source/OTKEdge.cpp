@@ -12,7 +12,6 @@ void OTKEdge::memberwiseConstructorShared(const OTKEdge &other) {
   record_ = other.record_ ? std::make_unique<OTKCluster>(*other.record_) : nullptr;
   pOTKDigraph_ = other.pOTKDigraph_;
   pixel_ = other.pixel_;
-  allocedPixel_ = other.allocedPixel_;
 }
 
 int OTKEdge::draw(KWTransform *transform, Display *display, unsigned long drawable, int displayClass, GC gc) {
@@ -25,13 +24,9 @@ int OTKEdge::draw(KWTransform *transform, Display *display, unsigned long drawab
   unsigned long black = BlackPixel(display, DefaultScreen(display));
   bool white = red == 255 && green == 255 && blue == 255;
   bool plain_black = red == 0 && green == 0 && blue == 0;
-  if (displayClass == kMonochromeDisplay || white || plain_black) {
+  if (displayClass == kMonochromeDisplay || white || plain_black ||
+      !shared_color(display, pixel_, red << kColorShift, green << kColorShift, blue << kColorShift))
     pixel_ = black;
-    allocedPixel_ = 0;
-  } else if (!reallocate_color(display, pixel_, allocedPixel_, red << kColorShift, green << kColorShift,
-                               blue << kColorShift)) {
-    pixel_ = black;
-  }
   XSetForeground(display, gc, pixel_);
   XDrawLine(display, drawable, gc, transform->xToDevice(pFirstPad()->x()), -transform->yToDevice(pFirstPad()->y()),
             transform->xToDevice(pSecondPad()->x()), -transform->yToDevice(pSecondPad()->y()));

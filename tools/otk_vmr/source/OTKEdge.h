@@ -37,7 +37,6 @@ class OTKEdge : public KWEdge {
   OTKDigraph *pOTKDigraph() const { return pOTKDigraph_; }
   void pOTKDigraph(OTKDigraph *graph) { pOTKDigraph_ = graph; }
   KW_SETTING(unsigned long, pixel, 0)
-  KW_SETTING(short, allocedPixel, 0)
 
  private:
   std::unique_ptr<OTKCluster> record_;

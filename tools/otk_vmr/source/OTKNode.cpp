@@ -92,7 +92,6 @@ void OTKNode::memberwiseConstructorShared(const OTKNode &other) {
   labelRect_ = other.labelRect_;
   groupIdValid_ = other.groupIdValid_;
   pixel_ = other.pixel_;
-  allocedPixel_ = other.allocedPixel_;
   iconFile_ = other.iconFile_;
 }
 
@@ -424,8 +423,7 @@ int OTKNode::drawOTKBus(KWTransform *transform, Display *display, unsigned long 
     int red = black_glyph ? kBusGrey : r << kColorShift;
     int green = black_glyph ? kBusGrey : g << kColorShift;
     int blue = black_glyph ? kBusGrey : b << kColorShift;
-    short alloced = pixel_ != 0;
-    if (reallocate_color(display, pixel_, alloced, red, green, blue)) XSetForeground(display, outlineGC, pixel_);
+    if (shared_color(display, pixel_, red, green, blue)) XSetForeground(display, outlineGC, pixel_);
     else std::fputs(vmr_message(kMsgNoColorCell), stderr);
   }
   XDrawLine(display, drawable, outlineGC, x0, y0, x1, y1);
@@ -450,8 +448,8 @@ int OTKNode::drawOTKRectangular(KWTransform *transform, Display *display, unsign
   bool grey = displayClass == kMonochromeDisplay || indicator || record_->otkElementCategory() == kOtkStripChart ||
               (r == 0 && g == 0 && b == 0);
   unsigned long black = BlackPixel(display, DefaultScreen(display));
-  if (!reallocate_color(display, pixel_, allocedPixel_, grey ? kBoxGrey : r << kColorShift,
-                        grey ? kBoxGrey : g << kColorShift, grey ? kBoxGrey : b << kColorShift)) {
+  if (!shared_color(display, pixel_, grey ? kBoxGrey : r << kColorShift, grey ? kBoxGrey : g << kColorShift,
+                    grey ? kBoxGrey : b << kColorShift)) {
     std::fputs(vmr_message(kMsgNoColorCell), stderr);
     pixel_ = black;
   }

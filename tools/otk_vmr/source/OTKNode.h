@@ -100,7 +100,6 @@ class OTKNode : public KWNode {
   KW_SETTING(int, yIconSize, 0)
   KW_SETTING(int, groupIdValid, 0)
   KW_SETTING(unsigned long, pixel, 0)
-  KW_SETTING(short, allocedPixel, 0)
 
  private:
   const char *currentViewName() const;

@@ -8,6 +8,8 @@ constexpr int kMonochromeDisplay = 2;
 // An 8-bit glyph component as an X colour component.
 constexpr int kColorShift = 8;
 
-// Frees the cell when it was allocated, then allocates red, green, blue
-// (16-bit components). True with the new cell in pixel; false leaves pixel 0.
-bool reallocate_color(Display *display, unsigned long &pixel, short &alloced, int red, int green, int blue);
+// The shared cell of red, green, blue (16-bit components) in the display's
+// default colormap. A colour is asked of the X server once and kept while the
+// display is open, so a redraw of thousands of elements waits on no reply.
+// True with the cell in pixel; false leaves pixel 0.
+bool shared_color(Display *display, unsigned long &pixel, int red, int green, int blue);
