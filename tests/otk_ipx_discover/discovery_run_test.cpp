@@ -421,10 +421,54 @@ TEST_F(DiscoveryRunTest, AMapThatCannotBeWrittenBackFailsTheJob) {
   EXPECT_EQ(next.rfind("IPX Discover  : The load operation completed at ", 0), 0u) << lines;
 }
 
+// Ports joining one box, interleaved with the statements that change the
+// box or its chain otherwise: its own attribute, a port joining another box,
+// a port joining twice or leaving, a WAN port, ports whose identifiers share
+// the map's key length, and towards the end an interface and a function.
+bool WriteRelationsAmongOtherStatements(const std::string &path, int ports) {
+  std::ofstream out(path);
+  out << "~Kdata 42 7 1996.01.31\n~M0A12345\n";
+  for (const char *box : {"B1", "B2"}) out << "~S1add-object~Cnvl_box~I" << box << "\n~A0name~Tstring~V" << box << "\n~E\n";
+  const auto relate = [&](const char *verb, const std::string &box, const std::string &child,
+                          const char *childClass = "nvl_lanport") {
+    out << "~S1" << verb << "~Cnvl_contain~Cnvl_box~I" << box << "~C" << childClass << "~I" << child << "\n~E\n";
+  };
+  for (int port = 1; port <= ports; ++port) {
+    const std::string name = "P" + std::to_string(port);
+    relate("add-rel", "B1", name);
+    switch (port % 25) {
+      case 3: out << "~S1update-object~Cnvl_box~IB1\n~A0name~Tstring~VB1-" << port << "\n~E\n"; break;
+      case 6: relate("add-rel", "B2", "Q" + std::to_string(port)); break;
+      case 9: relate("add-rel", "B1", name); break;
+      case 12: relate("delete-rel", "B1", "P" + std::to_string(port - 4)); break;
+      case 15: relate("add-rel", "B1", "W" + std::to_string(port), "nvl_wanport"); break;
+      case 18: relate("add-rel", "B1", "SHAREDKEYPREFIX-" + std::to_string(port)); break;
+      case 21:
+        out << "~S1add-object~Cnvl_lanport~IL" << port << "\n~A0physicalAddr~Tmac-addr~V0800201100" << port % 90 + 10
+            << "\n~E\n";
+        relate("add-rel", "B2", "L" + std::to_string(port));
+        break;
+    }
+  }
+  out << "~S1add-object~Cnvl_lsap~IA1\n~A0frameType~Tstring~VETHERNET_802.2\n~E\n";
+  relate("add-rel", "B1", "A1", "nvl_lsap");
+  out << "~S1add-rel~Cnvl_bind~Cnvl_lsap~IA1~Cnvl_lanport~IP1\n~E\n";
+  out << "~S1add-object~Cnvl_nsap~IN1\n~A0networkAddr~Tipx-addr~V0000AB020800201100D3\n"
+         "~A0networkProtocol~Tstring~VIPX\n~E\n";
+  relate("add-rel", "B1", "N1", "nvl_nsap");
+  out << "~S1add-rel~Cnvl_bind~Cnvl_nsap~IN1~Cnvl_lsap~IA1\n~E\n";
+  relate("add-rel", "B1", "F1", "nvl_ipxworkstation");
+  for (int port = ports + 1; port <= ports + 5; ++port) relate("add-rel", "B1", "P" + std::to_string(port));
+  out << "~EX\n";
+  return static_cast<bool>(out.flush());
+}
+
 // The reply shapes whose steps reread and rewrite one chain again and again:
-// a job that holds its map records in memory leaves the database, the map
-// and the console lines as one that writes each record at once, for a load
-// and for the same reply again on the map the load left.
+// a job that holds its map records in memory, and so also sets aside the
+// ports a step leaves unchanged, leaves the database, the map and the
+// console lines as one that writes each record at once and rebuilds every
+// chain whole, for a load and for the same reply again on the map the load
+// left.
 TEST_F(DiscoveryRunTest, HeldRecordsLeaveDatabaseMapAndConsoleAsWritesAtOnce) {
   struct Shape {
     const char *name;
@@ -433,6 +477,8 @@ TEST_F(DiscoveryRunTest, HeldRecordsLeaveDatabaseMapAndConsoleAsWritesAtOnce) {
   };
   const Shape shapes[] = {
       {"relations to one box", WriteRelationsToOneBox, 40},
+      {"many relations to one box", WriteRelationsToOneBox, 300},
+      {"relations among other statements", WriteRelationsAmongOtherStatements, 300},
       {"group of boxes", WriteGroupOfBoxes, 30},
       {"machines", WriteGeneratedExport, 12},
   };

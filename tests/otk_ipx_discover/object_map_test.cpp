@@ -211,6 +211,47 @@ TEST_F(ObjectMap, RecordsHeldUntilCloseFollowTheKeyRulesOfTheFile) {
   EXPECT_NE(std::find(direct.begin(), direct.end(), "B3 attribute name LAST"), direct.end());
 }
 
+// Members set aside while their box is read and stored again rejoin the
+// box's record after its new triplets, under their old keys; without a new
+// record of the box they come back as they were.
+TEST_F(ObjectMap, MembersSetAsideRejoinTheirBoxOrComeBackAtClose) {
+  const UnchangedMemberTest contained = [](const mapTriplet &owner, const mapTriplet &, const mapTriplet &attribute) {
+    return attribute.name == "nvl_contain" && attribute.value == owner.value;
+  };
+  auto keyed = [&](const char *id) {
+    std::string triplets;
+    const MapRecordPlace place = pmFile->records->find(id);
+    if (place.kind == MapRecordPlace::kNowhere) return std::string("none");
+    for (const mapTriplet &t : pmFile->records->read(place).value_or(std::vector<mapTriplet>{}))
+      triplets += t.value + ",";
+    return triplets;
+  };
+  holdObjectMapRecords();
+  writeRecord(kBoxWithTwoPorts);
+  EXPECT_FALSE(pmFile->records->setAsideMembers("B1", "L1", contained));
+  EXPECT_FALSE(pmFile->records->setAsideMembers("L1", "L3", contained));
+  ASSERT_TRUE(pmFile->records->setAsideMembers("B1", "L3", contained));
+  EXPECT_EQ(getObjectFromMap("B1"), ipx::kMapRecordRead);
+  EXPECT_EQ(oix_list.size(), 1u);
+  oix_list.clear();
+  writeRecord({{"add-object", "nvl_box", "B1", true}, {"attribute", "name", "NEW", false},
+               {"add-object", "nvl_lanport", "L3", true}, {"attribute", "nvl_contain", "B1", false}});
+  reopen();
+  for (const char *id : {"B1", "L1", "L2", "L3"}) EXPECT_EQ(keyed(id), keyed("B1")) << id;
+  EXPECT_EQ(keyed("B1"), "B1,NEW,L3,B1,L1,B1,L2,B1,");
+
+  holdObjectMapRecords();
+  writeRecord({{"add-object", "nvl_box", "B2", true}, {"add-object", "nvl_lanport", "P1", true},
+               {"attribute", "nvl_contain", "B2", false}});
+  ASSERT_TRUE(pmFile->records->setAsideMembers("B2", "P2", contained));
+  EXPECT_EQ(getObjectFromMap("B2"), ipx::kMapRecordRead);
+  oix_list.clear();
+  reopen();
+  EXPECT_EQ(keyed("B2"), "none");
+  EXPECT_EQ(keyed("P1"), "P1,B2,");
+  EXPECT_EQ(keyed("L1"), keyed("B1"));
+}
+
 TEST_F(ObjectMap, HeldRecordsPastTheMemoryBoundGoToTheFileAndStayReadable) {
   const std::string large(MapRecordStore::kHeldBytesLimit / 4, 'x');
   holdObjectMapRecords();

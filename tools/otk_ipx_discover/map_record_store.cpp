@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::int32_t kTripletOverhead = 12;
+constexpr const char *kAddObject = "add-object";
 
 void appendWord(std::vector<std::uint8_t> &bytes, std::int32_t value) {
   std::uint8_t word[4];
@@ -64,6 +65,14 @@ std::size_t recordBytes(const std::vector<mapTriplet> &triplets) {
 
 }  // namespace
 
+std::vector<mapTriplet> MapRecordStore::HeldRecord::triplets() const {
+  std::vector<mapTriplet> all = lead;
+  all.insert(all.end(), members.reversed.rbegin(), members.reversed.rend());
+  return all;
+}
+
+std::size_t MapRecordStore::HeldRecord::bytes() const { return recordBytes(lead) + members.bytes; }
+
 std::int32_t mapTriplet::size() const {
   return kTripletOverhead + static_cast<std::int32_t>(statement.size() + name.size() + value.size());
 }
@@ -86,7 +95,7 @@ MapRecordPlace MapRecordStore::find(const std::string &identifier) {
 }
 
 std::optional<std::vector<mapTriplet>> MapRecordStore::read(const MapRecordPlace &place) {
-  if (place.kind == MapRecordPlace::kHeld) return held_.at(place.at);
+  if (place.kind == MapRecordPlace::kHeld) return held_.at(place.at).triplets();
   std::vector<std::uint8_t> bytes;
   std::optional<std::vector<mapTriplet>> triplets;
   if (place.kind == MapRecordPlace::kInFile && file_.read(place.at, &bytes) == rw::Status::kOk)
@@ -106,7 +115,7 @@ void MapRecordStore::removeKeyLeadingTo(const std::string &identifier, const Map
 void MapRecordStore::release(const MapRecordPlace &place) {
   if (place.kind == MapRecordPlace::kHeld) {
     auto record = held_.find(place.at);
-    heldBytes_ -= recordBytes(record->second);
+    heldBytes_ -= record->second.bytes();
     held_.erase(record);
   } else if (holding_) {
     releasedInFile_.push_back(place.at);
@@ -121,9 +130,19 @@ void MapRecordStore::store(std::vector<mapTriplet> triplets, const std::vector<s
       for (const std::string &objectKey : keys) insertKey(objectKey, *record);
     return;
   }
-  const MapRecordPlace place{MapRecordPlace::kHeld, nextHeld_++};
+  // Set-aside members were never released, so their bytes still count.
   heldBytes_ += recordBytes(triplets);
-  held_.emplace(place.at, std::move(triplets));
+  HeldRecord record;
+  MapRecordPlace place{MapRecordPlace::kHeld, 0};
+  if (setAside_) {
+    place.at = setAside_->number;
+    record = rejoin(std::move(triplets), std::move(*setAside_));
+    setAside_.reset();
+  } else {
+    place.at = nextHeld_++;
+    record.lead = std::move(triplets);
+  }
+  held_.emplace(place.at, std::move(record));
   for (const std::string &objectKey : keys)
     if (find(objectKey).kind == MapRecordPlace::kNowhere) changedKeys_[treeKey(objectKey)] = place;
   if (heldBytes_ > kHeldBytesLimit) applyHeld();
@@ -135,7 +154,59 @@ void MapRecordStore::writeBack() {
   holding_ = false;
 }
 
+bool MapRecordStore::setAsideMembers(const std::string &owner, const std::string &joining,
+                                     UnchangedMemberTest unchanged) {
+  const MapRecordPlace place = find(owner);
+  if (setAside_ || place.kind != MapRecordPlace::kHeld || joining == owner) return false;
+  HeldRecord &record = held_.at(place.at);
+  if (record.lead.empty() || record.lead.front().value != owner) return false;
+  if (!takeMembers(record.lead, record.members, unchanged) || record.members.identifiers.count(joining) != 0)
+    return false;
+  setAside_ = SetAside{place.at, owner, std::move(record.members), unchanged};
+  record.members = Members{};
+  return true;
+}
+
+bool MapRecordStore::takeMembers(std::vector<mapTriplet> &lead, Members &members, UnchangedMemberTest unchanged) {
+  if (lead.empty()) return false;
+  std::size_t first = 1;
+  while (first < lead.size() && lead[first].statement != kAddObject) ++first;
+  if ((lead.size() - first) % 2 != 0) return false;
+  // A step makes one object of each identifier, so members must differ.
+  std::unordered_set<std::string> taken;
+  for (std::size_t at = first; at < lead.size(); at += 2) {
+    const std::string &identifier = lead[at].value;
+    if (!unchanged(lead.front(), lead[at], lead[at + 1]) || identifier == lead.front().value ||
+        members.identifiers.count(identifier) != 0 || !taken.insert(identifier).second)
+      return false;
+  }
+  for (std::size_t at = lead.size(); at-- > first;) {
+    members.bytes += static_cast<std::size_t>(lead[at].size());
+    members.reversed.push_back(std::move(lead[at]));
+  }
+  lead.resize(first);
+  members.identifiers.merge(taken);
+  return true;
+}
+
+MapRecordStore::HeldRecord MapRecordStore::rejoin(std::vector<mapTriplet> triplets, SetAside aside) {
+  HeldRecord record;
+  record.lead = std::move(triplets);
+  const bool owners = !record.lead.empty() && record.lead.front().value == aside.owner;
+  if (owners && takeMembers(record.lead, aside.members, aside.unchanged)) {
+    record.members = std::move(aside.members);
+  } else {
+    record.lead.insert(record.lead.end(), aside.members.reversed.rbegin(), aside.members.reversed.rend());
+  }
+  return record;
+}
+
 void MapRecordStore::applyHeld() {
+  // Members set aside by a step that stored nothing go back under their keys.
+  if (setAside_) {
+    held_[setAside_->number].members = std::move(setAside_->members);
+    setAside_.reset();
+  }
   // Sorted, so that the same job always leaves the same file.
   std::vector<std::pair<std::string, MapRecordPlace>> keys(changedKeys_.begin(), changedKeys_.end());
   std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -147,7 +218,7 @@ void MapRecordStore::applyHeld() {
   for (std::int32_t record : releasedInFile_) file_.deallocate(record);
   std::unordered_map<std::int32_t, std::int32_t> written;
   for (std::int32_t number : numbers)
-    if (const std::optional<std::int32_t> record = writeToFile(held_.at(number))) written.emplace(number, *record);
+    if (const std::optional<std::int32_t> record = writeToFile(held_.at(number).triplets())) written.emplace(number, *record);
   for (const auto &[objectKey, place] : keys) {
     auto record = written.find(place.at);
     if (place.kind == MapRecordPlace::kHeld && record != written.end()) insertKey(objectKey, record->second);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rw/block_file.h"
@@ -31,6 +32,11 @@ struct MapRecordPlace {
 
   bool operator==(const MapRecordPlace &other) const { return kind == other.kind && at == other.at; }
 };
+
+// Tells whether two triplets, an object's add-object and its one attribute,
+// make a member of the record that `owner` (its first triplet) starts which
+// a run step leaves exactly as it was.
+using UnchangedMemberTest = bool (*)(const mapTriplet &owner, const mapTriplet &object, const mapTriplet &attribute);
 
 class MapRecordStore {
  public:
@@ -60,6 +66,13 @@ class MapRecordStore {
   void store(std::vector<mapTriplet> triplets, const std::vector<std::string> &keys);
   // Brings the file up to date with everything held and holds no more.
   void writeBack();
+  // Sets aside the members of the held record that `owner`'s key leads to,
+  // when that record starts with `owner` and every later object in it is a
+  // member `unchanged` accepts, none of them `joining`: the step then reads
+  // and rebuilds only the owner's part, and the next record stored, the
+  // owner's again, gets the members back after its own triplets, under the
+  // same keys. False, with nothing set aside, otherwise.
+  bool setAsideMembers(const std::string &owner, const std::string &joining, UnchangedMemberTest unchanged);
 
   // Set once a key or record could not be read: the map no longer tells
   // what the agent exported before.
@@ -75,6 +88,31 @@ class MapRecordStore {
   // Brings the file up to date with everything held.
   void applyHeld();
 
+  // Members of a held record known to pass unchanged through a step, in
+  // reverse order so that those joining in front are appended.
+  struct Members {
+    std::vector<mapTriplet> reversed;
+    std::unordered_set<std::string> identifiers;
+    std::size_t bytes = 0;
+  };
+  struct HeldRecord {
+    std::vector<mapTriplet> lead;
+    Members members;
+    std::vector<mapTriplet> triplets() const;
+    std::size_t bytes() const;
+  };
+  struct SetAside {
+    std::int32_t number;
+    std::string owner;
+    Members members;
+    UnchangedMemberTest unchanged;
+  };
+  // Moves the objects after the owner's triplets of `lead` into `members`
+  // when `unchanged` accepts all of them; false, nothing moved, otherwise.
+  static bool takeMembers(std::vector<mapTriplet> &lead, Members &members, UnchangedMemberTest unchanged);
+  // The held record to store under the set-aside members' number.
+  HeldRecord rejoin(std::vector<mapTriplet> triplets, SetAside aside);
+
   rw::BlockFile &file_;
   rw::DiskBTree &tree_;
   bool holding_ = false;
@@ -84,7 +122,8 @@ class MapRecordStore {
   // key leads nowhere), the held records by number, and the file's records
   // read since, to be freed.
   std::unordered_map<std::string, MapRecordPlace> changedKeys_;
-  std::unordered_map<std::int32_t, std::vector<mapTriplet>> held_;
+  std::unordered_map<std::int32_t, HeldRecord> held_;
+  std::optional<SetAside> setAside_;
   std::vector<std::int32_t> releasedInFile_;
   std::int32_t nextHeld_ = 0;
   std::size_t heldBytes_ = 0;

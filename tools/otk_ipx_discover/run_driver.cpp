@@ -6,6 +6,7 @@
 #include "box_contents.h"
 #include "boxnode.h"
 #include "export_actions.h"
+#include "export_schema_table.h"
 #include "membernodes.h"
 #include "otk_db.h"
 
@@ -77,6 +78,35 @@ std::unique_ptr<node> make_node(const std::string &className, const std::string 
   if (className == "nvl_segment") return std::make_unique<segmentnode>(cls, oid);
   if (className == "nvl_world") return std::make_unique<worldnode>(cls, oid);
   return nullptr;
+}
+
+bool is_port(std::string_view className) { return className == "nvl_lanport" || className == "nvl_wanport"; }
+
+// A port that the map holds in a box with its one containment and nothing
+// else comes back from it, is rebuilt and stored exactly as it was, and
+// gives its box nothing, as long as the step brings no other object.
+bool unchanged_port(const mapTriplet &owner, const mapTriplet &object, const mapTriplet &attribute) {
+  if (owner.statement != kAddObject || owner.name != kBoxClass || object.statement != kAddObject ||
+      !is_port(object.name) || attribute.statement != kAttribute || attribute.name != kContain ||
+      attribute.value != owner.value)
+    return false;
+  const ExportSchemaRow *row = findObjectRow(kAddObject, object.name);
+  const ExportSchemaRow *contain = findAttributeRow(kAttribute, kContain, object.name);
+  return row != nullptr && row->maxAttributes > 0 && contain != nullptr && contain->parameters[0].value == kContain;
+}
+
+// A step whose one object is a new port joining a box reads and rebuilds
+// only the box itself from the map; the ports the box already holds are set
+// aside and rejoin its record unchanged.
+void set_aside_unchanged_ports() {
+  if (!pmFile || objectMapCorrupt() || oix_list.size() != 1) return;
+  const oix &port = *oix_list.front();
+  if (!is_port(port.className) || port.mapState != kMapAbsent || port.slotsInUse != 1) return;
+  const nmsAttributeOldnNew &slot = port.slots[0];
+  if (slot.name != kContain || slot.statement != "add-rel" || !slot.oldValue.empty() || slot.newValue.empty())
+    return;
+  if (findObjectRow(kAddObject, kBoxClass) == nullptr) return;
+  pmFile->records->setAsideMembers(slot.newValue, port.identifier, unchanged_port);
 }
 
 // Applies `step` to every object of oix_list, the objects that a step
@@ -233,6 +263,7 @@ void assembleAndProcessAsOldElement(const oix &object, std::size_t objectCount, 
 
 extern "C" int process(void) {
   for_each_object(retrieveFromMap);
+  set_aside_unchanged_ports();
   for (int relation = 0; relation < cUpwardRelationships; ++relation)
     for_each_object([relation](oix &object) { accessContainers(object, relation); });
   const std::size_t objectCount = oix_list.size();
