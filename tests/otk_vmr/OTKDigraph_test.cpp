@@ -172,10 +172,13 @@ TEST_F(ViewGraph, WriteBackStoresPositionsAndReportsUnpositioned) {
   nodes["sw1"]->yOTK(222);
   nodes["hbus"]->xOTK(5);
   nodes["hbus"]->x1OTK(305);
+  // A bus that keeps its start and moves only its end is written too.
+  nodes["vbus"]->y1OTK(250);
   // The element that was never placed keeps (0, 0, -1): written, and reported.
   EXPECT_EQ(read_graph->writeDB(), kVmrNothingDone);
   EXPECT_EQ(stored_position("sw1", "Graph"), std::vector<int>({111, 222, 0, 0, 0}));
   EXPECT_EQ(stored_position("hbus", "Graph"), std::vector<int>({5, 100, 0, 305, 100}));
+  EXPECT_EQ(stored_position("vbus", "Graph"), std::vector<int>({600, 10, 0, 600, 250}));
   EXPECT_EQ(stored_text("sw1", "_groupId_Layout"), "Router A--12--");
   EXPECT_EQ(stored_text("sw1", "IP_Address"), "10.1.2.3");
 
