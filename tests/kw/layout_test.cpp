@@ -1,6 +1,7 @@
 // Hierarchical and symmetric layouts, and what every style shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -63,8 +64,26 @@ INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle,
 
 constexpr long KW_CONSOLE_RANGE = 10000;
 
+// Whether the straight line between the centres of from and to runs through the inside of
+// other's rectangle (clipped against each of its four sides in turn).
+bool lineCrosses(const KWNode& from, const KWNode& to, const KWNode& other) {
+    double x0 = double(from.x()), y0 = double(from.y());
+    double dx = double(to.x()) - x0, dy = double(to.y()) - y0;
+    double enter = 0.0, leave = 1.0;
+    // Keeps the part of the line where p * t < q.
+    auto clip = [&](double p, double q) {
+        if (p == 0.0) return q > 0.0;
+        if (p < 0.0) enter = std::max(enter, q / p);
+        else leave = std::min(leave, q / p);
+        return enter < leave;
+    };
+    return clip(-dx, x0 - double(other.left())) && clip(dx, double(other.right()) - x0) &&
+           clip(-dy, y0 - double(other.bottom())) && clip(dy, double(other.top()) - y0);
+}
+
 // Spring models and circles of 1,000 elements stay inside the console's range; by levels every
-// device hangs below its bus, on circles every device sits nearer its own bus than any other.
+// device hangs below its bus, on circles every device sits nearer its own bus than any other
+// and the line to its bus (out to the outer of two rings too) passes no other icon.
 TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
     for (int style : {KW_STYLE_HIERARCHICAL, KW_STYLE_SYMMETRIC, KW_STYLE_CIRCULAR}) {
         SCOPED_TRACE(style);
@@ -81,6 +100,7 @@ TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
             if (std::string(graph.nodeAt(index)->pNameText()->pString()).starts_with("bus")) buses.push_back(graph.nodeAt(index));
         }
         auto distance = [](const KWNode* a, const KWNode* b) { return std::hypot(a->x() - b->x(), a->y() - b->y()); };
+        int crossings = 0;
         for (std::size_t index = 0; index < graph.numberOfEdges(); ++index) {
             const KWNode* bus = graph.edgeAt(index)->pFirstNode();
             const KWNode* device = graph.edgeAt(index)->pSecondNode();
@@ -91,7 +111,15 @@ TEST(LargeView, FitsTheConsoleAndKeepsDevicesByTheirBus) {
             if (style != KW_STYLE_CIRCULAR) continue;
             for (const KWNode* other : buses)
                 EXPECT_LE(distance(device, bus), distance(device, other)) << device->pNameText()->pString();
+            for (std::size_t other = 0; other < graph.numberOfNodes(); ++other) {
+                const KWNode* icon = graph.nodeAt(other);
+                if (icon == bus || icon == device || !lineCrosses(*bus, *device, *icon)) continue;
+                if (++crossings <= 5)
+                    ADD_FAILURE() << "the line to " << device->pNameText()->pString() << " crosses "
+                                  << icon->pNameText()->pString();
+            }
         }
+        EXPECT_EQ(crossings, 0);
     }
 }
 
