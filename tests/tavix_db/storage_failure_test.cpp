@@ -64,17 +64,28 @@ class FullDiskTest : public ::testing::Test {
   TemporaryDatabase database_;
 };
 
+std::string note_of(const char *name) {
+  otkdb_buffer buf;
+  if (!otkdb_read(name, buf)) return "(unreadable)";
+  const char *note = otkdb_get_property(buf, "Note", nullptr).value.text;
+  return note ? note : "(none)";
+}
+
 // The disk fills while the batch spills to the log: SQLite ends the lock's
 // transaction itself. Nothing written after that inside the lock is kept,
-// not even alone, and the outermost unlock reports the loss.
+// not even alone, and the outermost unlock reports the loss. Reads made
+// meanwhile no longer see a snapshot: they show what another process
+// commits, never a copy kept from before.
 TEST_F(FullDiskTest, BatchEndedBySqliteRefusesEveryLaterWriteAndItsUnlockFails) {
-  ChildProcess child([](int, int out) {
-    if (!otkdb_open()) return ChildProcess::answer(out, 'E');
+  ChildProcess child([](int in, int out) {
+    if (!otkdb_open() || !add("shared") || note_of("shared") != "v") return ChildProcess::answer(out, 'E');
     limit_file_size(kRoomInBatch);
-    if (!otkdb_lock(1, 0)) return ChildProcess::answer(out, 'E');
+    if (!otkdb_lock(1, 0) || note_of("shared") != "v") return ChildProcess::answer(out, 'E');
     int added = 0;
     while (added < kElementsMax && add(batch_name(added), kLargeValue)) ++added;
     ChildProcess::answer(out, added > 0 && added < kElementsMax && otk_error == OTKDB_ERR_STORAGE ? 'F' : 'E');
+    if (ChildProcess::next(in) != 'C') return;
+    ChildProcess::answer(out, note_of("shared") == "changed elsewhere" ? 'S' : 'E');
     otkdb_buffer buf;
     bool refused = storage_failure(add("after loss")) && storage_failure(otkdb_delete("Home")) &&
                    otkdb_init_buffer("Home", "view.root", buf) &&
@@ -87,6 +98,11 @@ TEST_F(FullDiskTest, BatchEndedBySqliteRefusesEveryLaterWriteAndItsUnlockFails) 
     ChildProcess::answer(out, usable ? 'K' : 'E');
   });
   EXPECT_EQ(child.receive(kPatience), 'F') << "the full disk did not fail an add in the batch";
+  otkdb_buffer shared;
+  ASSERT_TRUE(otkdb_read("shared", shared) && otkdb_set_property(shared, "Note", "changed elsewhere") &&
+              otkdb_update(shared));
+  child.send('C');
+  EXPECT_EQ(child.receive(kPatience), 'S') << "a read after the loss showed a copy from before";
   EXPECT_EQ(child.receive(kPatience), 'R') << "a write after the loss was not refused";
   EXPECT_EQ(child.receive(kPatience), 'U') << "the unlock did not report the lost batch";
   EXPECT_EQ(child.receive(kPatience), 'K') << "the database was not usable once there was room";
