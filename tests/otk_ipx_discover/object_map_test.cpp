@@ -149,23 +149,39 @@ TEST_F(ObjectMap, ReadingMergesOldValuesIntoObjectsOfTheStep) {
   EXPECT_EQ(oix_list.front().get(), box);
 }
 
+// Written at once or held in memory, the second record does not take over
+// the key the first one has, in the file or held too.
 TEST_F(ObjectMap, IdentifiersAgreeingInSixteenCharactersShareAKey) {
+  struct Holding {
+    const char *what;
+    bool first, second;
+  };
   const std::string first = "ABCDEFGHIJKLMNOP-first", second = "ABCDEFGHIJKLMNOP-second";
-  writeRecord({{"add-object", "nvl_box", first, true}, {"attribute", "name", "ONE", false},
-               {"add-object", "nvl_lanport", "X1", true}});
-  writeRecord({{"add-object", "nvl_box", second, true}, {"attribute", "name", "TWO", false},
-               {"add-object", "nvl_lanport", "Y1", true}});
-  // The second record is reachable only through its other key; reading it
-  // must leave the shared key to the first record.
-  EXPECT_EQ(getObjectFromMap("Y1"), ipx::kMapRecordRead);
-  ASSERT_NE(listed(second), nullptr);
-  EXPECT_EQ(listed(second)->slots[0].oldValue, "TWO");
-  oix_list.clear();
-  EXPECT_EQ(getObjectFromMap(second), ipx::kMapRecordRead);
-  ASSERT_NE(listed(first), nullptr);
-  EXPECT_EQ(listed(first)->slots[0].oldValue, "ONE");
-  EXPECT_EQ(listed(second), nullptr);
-  EXPECT_EQ(getObjectFromMap("X1"), ipx::kMapNoRecord);
+  for (const Holding &holding : {Holding{"neither held", false, false}, Holding{"second held", false, true},
+                                 Holding{"both held", true, true}}) {
+    SCOPED_TRACE(holding.what);
+    closeObjectMap();
+    std::remove(path_.c_str());
+    ASSERT_TRUE(openObjectMap(path_));
+    if (holding.first) holdObjectMapRecords();
+    writeRecord({{"add-object", "nvl_box", first, true}, {"attribute", "name", "ONE", false},
+                 {"add-object", "nvl_lanport", "X1", true}});
+    if (holding.second) holdObjectMapRecords();
+    writeRecord({{"add-object", "nvl_box", second, true}, {"attribute", "name", "TWO", false},
+                 {"add-object", "nvl_lanport", "Y1", true}});
+    // The second record is reachable only through its other key; reading it
+    // must leave the shared key to the first record.
+    EXPECT_EQ(getObjectFromMap("Y1"), ipx::kMapRecordRead);
+    ASSERT_NE(listed(second), nullptr);
+    EXPECT_EQ(listed(second)->slots[0].oldValue, "TWO");
+    oix_list.clear();
+    EXPECT_EQ(getObjectFromMap(second), ipx::kMapRecordRead);
+    ASSERT_NE(listed(first), nullptr);
+    EXPECT_EQ(listed(first)->slots[0].oldValue, "ONE");
+    EXPECT_EQ(listed(second), nullptr);
+    EXPECT_EQ(getObjectFromMap("X1"), ipx::kMapNoRecord);
+    oix_list.clear();
+  }
 }
 
 TEST_F(ObjectMap, RecordsHeldUntilCloseFollowTheKeyRulesOfTheFile) {
