@@ -1,7 +1,9 @@
 #include "otk_db.h"
 
 #include <array>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "database_fixture.h"
 #include "ipx_results.h"
@@ -381,6 +383,50 @@ TEST_F(OtkDbTest, WritesUnderALockAreReportedOnceCommitted) {
   EXPECT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.40"), "new-pc");
   EXPECT_EQ(fresh.getElementNameForIndex(kIpTree, "127.0.28.41"), "kept");
   EXPECT_TRUE(fresh.keptEveryWrite());
+}
+
+// While it lives, every file this process writes may grow to `bytes` only,
+// as on a disk with that little room left.
+class RoomOnDisk {
+ public:
+  explicit RoomOnDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &room_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{bytes, room_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~RoomOnDisk() {
+    setrlimit(RLIMIT_FSIZE, &room_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  RoomOnDisk(const RoomOnDisk &) = delete;
+  RoomOnDisk &operator=(const RoomOnDisk &) = delete;
+
+ private:
+  rlimit room_{};
+  void (*previous_)(int) = SIG_DFL;
+};
+
+// Less than one page of the database's log: no commit fits.
+constexpr rlim_t kNoRoomForACommit = 4096;
+
+// A batch whose commit the disk has no room for reports its elements as not
+// added, indexes none of them and tells the run that a write was lost.
+TEST_F(OtkDbTest, WritesOfABatchWhoseCommitFailsAreReportedAsFailed) {
+  ASSERT_TRUE(db->lock());
+  otkdb_buffer buf;
+  start(buf, "lost-pc", "component.IPX_PC");
+  ASSERT_EQ(otkdb_set_property(buf, "IP_Address", "127.0.28.50"), 1);
+  EXPECT_EQ(db->add(buf), ipx::kDbSuccess);
+  EXPECT_EQ(console.take(), "");
+  {
+    RoomOnDisk full(kNoRoomForACommit);
+    EXPECT_FALSE(db->unlock());
+  }
+  EXPECT_EQ(console.take(), "IPX Discover  : Failed to add lost-pc to OTK Database\n");
+  EXPECT_EQ(db->getElementNameForIndex(kIpTree, "127.0.28.50"), std::nullopt);
+  EXPECT_FALSE(db->keptEveryWrite());
+  EXPECT_EQ(otkdb_read("lost-pc", buf), 0);
 }
 
 }  // namespace
