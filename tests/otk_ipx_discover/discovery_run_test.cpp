@@ -136,6 +136,19 @@ TEST_F(DiscoveryRunTest, AgentThatFailsLeavesTheDatabaseAsItWas) {
   }
 }
 
+// Runs `body` with every file this process writes limited to `bytes`, as on
+// a disk with that much room left.
+int with_room_for(rlim_t bytes, const std::function<int()> &body) {
+  rlimit room{};
+  getrlimit(RLIMIT_FSIZE, &room);
+  const rlimit full{bytes, room.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  const int result = body();
+  setrlimit(RLIMIT_FSIZE, &room);
+  return result;
+}
+
 // A job that did not get or could not use the agent's whole reply, and the
 // job after it, against an agent that answers properly again.
 struct Interruption {
@@ -153,6 +166,8 @@ struct Interruption {
   std::string note;
   std::string followingRequest;
   std::string followingDump;
+  // The room on disk the failing job's files have; no limit when 0.
+  rlim_t failingRoom = 0;
 };
 
 void PrintTo(const Interruption &c, std::ostream *out) { *out << c.name; }
@@ -199,7 +214,8 @@ TEST_P(Interrupted, TheNextJobAsksAgainAndBringsTheDatabaseLevel) {
     options.insert(options.end(), c.failingAgent.begin(), c.failingAgent.end());
     ExportAgentProcess failing(options);
     ASSERT_TRUE(failing.ready());
-    EXPECT_EQ(fire(c.address, c.operation.c_str()), ipx::kFailure);
+    const auto failing_job = [&] { return fire(c.address, c.operation.c_str()); };
+    EXPECT_EQ(c.failingRoom != 0 ? with_room_for(c.failingRoom, failing_job) : failing_job(), ipx::kFailure);
     const std::string last = last_line(console.take());
     EXPECT_EQ(last.rfind("IPX Discover  : The " + c.operation + " operation failed at ", 0), 0u) << last;
     EXPECT_TRUE(ends_with(last, ": " + c.cause + " !\n")) << last;
@@ -222,6 +238,7 @@ TEST_P(Interrupted, TheNextJobAsksAgainAndBringsTheDatabaseLevel) {
   EXPECT_EQ(dump_database(), expected(c.followingDump));
 }
 
+constexpr rlim_t kRoomForAllButTheLog = 16 << 10;
 const std::string kLoadRequest = "load:topology data;none;1;0;secret";
 const std::string kUpdateRequest = "update:topology data;none;1;42;secret";
 const std::string kBrokeOff = "the reply broke off";
@@ -259,6 +276,10 @@ const Interruption kInterruptions[] = {
     {"map records corrupt", "127.0.28.68", corrupt_map_records,
      {"--update", exportSample("network_update.exp")}, "update", "the object map is corrupt", "", kLoadRequest,
      "network_load.dump"},
+    // Room for the reply, the object map and the address index (a few KiB
+    // each here), none for the database's log, which the load made longer.
+    {"update not stored", "127.0.28.73", nullptr, {"--update", exportSample("network_update.exp")}, "update",
+     "OTK Database did not store every change", "", kLoadRequest, "network_load.dump", kRoomForAllButTheLog},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions),
@@ -277,19 +298,6 @@ constexpr int kBoxes = 300;
 
 // What a child puts on the console between a firing on a full disk and the next.
 constexpr const char *kRoomAgain = "-- room again --\n";
-
-// Runs `body` with every file this process writes limited to `bytes`, as on
-// a disk with that much room left.
-int with_room_for(rlim_t bytes, const std::function<int()> &body) {
-  rlimit room{};
-  getrlimit(RLIMIT_FSIZE, &room);
-  const rlimit full{bytes, room.rlim_max};
-  std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &full);
-  const int result = body();
-  setrlimit(RLIMIT_FSIZE, &room);
-  return result;
-}
 
 // Runs `body` in a child process, draining the console meanwhile; its result
 // is the child's exit status.
