@@ -80,6 +80,8 @@ TEST_F(FullDiskTest, BatchEndedBySqliteRefusesEveryLaterWriteAndItsUnlockFails) 
   ChildProcess child([](int in, int out) {
     if (!otkdb_open() || !add("shared") || note_of("shared") != "v") return ChildProcess::answer(out, 'E');
     limit_file_size(kRoomInBatch);
+    // Read once in the batch too: the copy kept from before then counts as
+    // checked for the batch's transaction.
     if (!otkdb_lock(1, 0) || note_of("shared") != "v") return ChildProcess::answer(out, 'E');
     int added = 0;
     while (added < kElementsMax && add(batch_name(added), kLargeValue)) ++added;
