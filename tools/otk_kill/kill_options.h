@@ -22,7 +22,8 @@ struct KillOptions {
 };
 
 // Reads the options; a bad letter, a name that does not fit or a number
-// out of its range prints the usage and exits 1. "-d" sets the library's debug level at once.
+// out of its range prints the usage and exits 1. "-d" sets the library's
+// debug level at once.
 KillOptions read_options(int argc, char **argv);
 
 // The checks of the chosen mode; a failed one prints its message and the
