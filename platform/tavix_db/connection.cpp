@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace otkdb {
 namespace {
@@ -19,19 +18,23 @@ std::unique_ptr<Connection> &current_connection() {
   return connection;
 }
 
-// Counted by a fork handler, so the check costs no system call.
+// Counted by the fork handler, so the check costs no system call.
 unsigned long &forks_passed() {
   static unsigned long count = 0;
   return count;
 }
 
-void count_fork_in_child() { ++forks_passed(); }
+// Inherited connections set aside in this process, most recent first. A
+// plain pointer that nothing destroys: no exit handler reaches them.
+Connection *&set_aside_head() {
+  static Connection *head = nullptr;
+  return head;
+}
 
-// Inherited connections that could not be closed without touching what the
-// parent shares; kept, never used, for the life of the process.
-std::vector<std::unique_ptr<Connection>> &set_aside() {
-  static std::vector<std::unique_ptr<Connection>> kept;
-  return kept;
+// Registered as the first connection is made, so no fork passes one unseen.
+bool watching_forks() {
+  static const bool watching = pthread_atfork(nullptr, nullptr, &Connection::set_aside_in_child) == 0;
+  return watching;
 }
 
 // The shared wal-index of a WAL database is mapped in pages of this size.
@@ -161,19 +164,16 @@ bool create_schema(sqlite3 *db) {
 
 }  // namespace
 
-unsigned long fork_generation() {
-  static const bool counting = pthread_atfork(nullptr, nullptr, &count_fork_in_child) == 0;
-  return counting ? forks_passed() : 0;
-}
+unsigned long fork_generation() { return watching_forks() ? forks_passed() : 0; }
 
 Connection *Connection::current() {
-  std::string inherited = close_inherited();
+  std::string inherited = hand_off_inherited();
   if (!inherited.empty()) open_current(inherited);
   return current_connection().get();
 }
 
 bool Connection::open_current(const std::string &dir) {
-  close_inherited();
+  hand_off_inherited();
   std::unique_ptr<Connection> &connection = current_connection();
   if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0 || connection->read_depth_ > 0)) return true;
   std::error_code error;
@@ -198,9 +198,22 @@ bool Connection::open_current(const std::string &dir) {
 }
 
 Connection::Connection(sqlite3 *db, std::string dir)
-    : db_(db), dir_(std::move(dir)), generation_(fork_generation()) {
+    : db_(db), dir_(std::move(dir)) {
+  watching_forks();
   sqlite3_busy_handler(db, &Connection::on_busy, this);
   sqlite3_commit_hook(db, &Connection::on_commit, this);
+}
+
+// Runs in the child only, before fork returns there: taking the connection
+// out of its slot is all it does, so it runs no statement and makes no call
+// that another thread of the parent could have left half done.
+void Connection::set_aside_in_child() {
+  ++forks_passed();
+  Connection *inherited = current_connection().release();
+  if (!inherited) return;
+  inherited->hand_off_due_ = true;
+  inherited->next_set_aside_ = set_aside_head();
+  set_aside_head() = inherited;
 }
 
 // SQLite keeps one record of each file's locks per process, and a child
@@ -209,15 +222,16 @@ Connection::Connection(sqlite3 *db, std::string dir)
 // Closing it as it is would roll back the parent's open batch in the memory
 // the two share, and could checkpoint or remove the parent's log; with a
 // private copy of that memory and no checkpoint, closing touches nothing
-// but the child's own descriptors.
-std::string Connection::close_inherited() {
-  std::unique_ptr<Connection> &connection = current_connection();
-  if (!connection || connection->generation_ == fork_generation()) return {};
-  std::string dir = connection->dir_;
-  if (connection->detach_from_parent()) {
-    connection.reset();
-  } else {
-    set_aside().push_back(std::move(connection));
+// but the child's own descriptors. Only the last connection set aside can
+// be due: a new one is opened only after it was handed off.
+std::string Connection::hand_off_inherited() {
+  Connection *inherited = set_aside_head();
+  if (!inherited || !inherited->hand_off_due_) return {};
+  inherited->hand_off_due_ = false;
+  std::string dir = inherited->dir_;
+  if (inherited->detach_from_parent()) {
+    set_aside_head() = inherited->next_set_aside_;
+    delete inherited;
   }
   return dir;
 }

@@ -61,8 +61,10 @@ enum class LockWait { Never, Bounded, Forever };
 // library: what was opened at another count belongs to a parent process.
 unsigned long fork_generation();
 
-// A connection belongs to the process that opened it: a forked child that
-// calls the library first puts the inherited one aside and opens its own.
+// A connection belongs to the process that opened it. At fork the child
+// puts the inherited one aside, inert: no destructor or exit of the child
+// reaches it. The child's first call to the library hands it off (see
+// hand_off_inherited) and opens its own.
 class Connection {
  public:
   // The open connection, or null before a successful otkdb_open.
@@ -71,6 +73,9 @@ class Connection {
   // Called again with the same dir, or while the lock or a read
   // transaction is held, it keeps the connection it has.
   static bool open_current(const std::string &dir);
+
+  // The child-side fork handler.
+  static void set_aside_in_child();
 
   ~Connection();
   Connection(const Connection &) = delete;
@@ -116,15 +121,17 @@ class Connection {
   bool prepare();
   static int on_busy(void *self, int attempts);
   static int on_commit(void *self);
-  // Closes a connection inherited from the parent process, or keeps it
-  // unused when closing could touch what the parent shares; the directory
-  // it was open on, or empty when there is none.
-  static std::string close_inherited();
+  // Closes the connection inherited from the parent process at the child's
+  // first call, or keeps it inert when closing could touch what the parent
+  // shares; the directory it was open on, or empty when there is none.
+  static std::string hand_off_inherited();
   bool detach_from_parent();
 
   sqlite3 *db_;
   std::string dir_;
-  unsigned long generation_;  // the process's fork count when it was opened
+  // Inherited connections set aside in this process, most recent first.
+  Connection *next_set_aside_ = nullptr;
+  bool hand_off_due_ = false;
   std::array<Statement, static_cast<int>(Sql::Count)> statements_;
   ElementCache cache_;
   sqlite3_int64 first_change_ = 0;

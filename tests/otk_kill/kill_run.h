@@ -33,7 +33,8 @@ inline const std::string kHosts =
     "127.0.27.36 agenthost36\n"
     "127.0.27.37 agenthost37\n"
     "127.0.27.38 agenthost38\n"
-    "127.0.27.39 agenthost39\n";
+    "127.0.27.39 agenthost39\n"
+    "127.0.27.41 agenthost41\n";
 
 // otk_kill with `arguments`, /etc/hosts as above, and `files` under /etc;
 // the host-name look-up of all mode reads the same hosts file.

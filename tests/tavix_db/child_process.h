@@ -1,5 +1,6 @@
 // A forked helper process that a test talks to through two pipes, one
-// byte a message. The child runs its body and ends with _exit.
+// byte a message. The child runs its body and ends with _exit, unless the
+// body ends it otherwise.
 #pragma once
 
 #include <csignal>
@@ -43,6 +44,14 @@ class ChildProcess {
     if (poll(&watch, 1, timeout_ms) != 1) return 0;
     char message = 0;
     return read(from_child_, &message, 1) == 1 ? message : 0;
+  }
+
+  // Waits for the child to end: its exit status, or -1 when a signal ended it.
+  int exit_status() {
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   void kill_now() {

@@ -9,6 +9,7 @@
 #include "temporary_database.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@ bool add(const char *name, const char *ip = "127.0.21.1") {
          otkdb_set_property(buf, "IP_Address", ip) && otkdb_add(buf);
 }
 
-bool stored(const char *name) {
+bool stored(const std::string &name) {
   otkdb_buffer buf;
-  return otkdb_read(name, buf);
+  return otkdb_read(name.c_str(), buf);
 }
 
 // Holds the lock with one element added under it until told 'U'; then
@@ -189,9 +190,9 @@ std::string element_name(const char *side, int round, int element) {
   return std::string(side) + std::to_string(round) + "." + std::to_string(element);
 }
 
-bool add_large(const std::string &name) {
+bool add_large(const std::string &name, std::size_t bytes = kLargeValue) {
   otkdb_buffer buf;
-  std::string value(kLargeValue, 'v');
+  std::string value(bytes, 'v');
   return otkdb_init_buffer(name.c_str(), "component.IPX_PC", buf) &&
          otkdb_set_property(buf, "Note", value.c_str()) && otkdb_add(buf);
 }
@@ -229,5 +230,54 @@ TEST_P(ForkTest, ChildOfTheLockHolderWaitsForItWithItsOwnConnection) {
 INSTANTIATE_TEST_SUITE_P(Batches, ForkTest,
                          ::testing::Values(ForkCase{"small batches", 30, 1},
                                            ForkCase{"batches larger than the page cache", 3, 600}));
+
+// A child forked in the middle of a batch that has spilled into the log,
+// and that ends with exit(): nothing the child runs on its way out may
+// touch the batch its parent goes on to commit.
+struct ExitingChildCase {
+  const char *what;
+  // Runs in the child forked in `round`; its exit status.
+  int (*body)(int round);
+  friend void PrintTo(const ExitingChildCase &c, std::ostream *out) { *out << c.what; }
+};
+
+constexpr int kSpillingBatch = 3000;     // elements beyond the page cache
+constexpr std::size_t kElementBytes = 1000;
+constexpr int kExitingChildRounds = 3;
+
+class ExitingChildTest : public ::testing::TestWithParam<ExitingChildCase> {
+ protected:
+  TemporaryDatabase database_;
+};
+
+TEST_P(ExitingChildTest, ParentCommitsItsWholeBatch) {
+  ASSERT_TRUE(database_.open());
+  for (int round = 0; round < kExitingChildRounds; ++round) {
+    ASSERT_TRUE(otkdb_lock(1, 0));
+    for (int element = 0; element < kSpillingBatch; ++element)
+      ASSERT_TRUE(add_large(element_name("batch", round, element), kElementBytes));
+    int (*body)(int) = GetParam().body;
+    ChildProcess child([body, round](int, int) { std::exit(body(round)); });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exit_status(), 0) << "round " << round;
+    ASSERT_TRUE(otkdb_unlock()) << "round " << round << ": error " << otk_error;
+    ASSERT_EQ(integrity_of(database_.dir()), "ok") << "round " << round;
+  }
+  for (int round = 0; round < kExitingChildRounds; ++round)
+    for (int element = 0; element < kSpillingBatch; ++element)
+      ASSERT_TRUE(stored(element_name("batch", round, element))) << round << "." << element;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Children, ExitingChildTest,
+    ::testing::Values(ExitingChildCase{"never calls the library", [](int) { return 0; }},
+                      // Its own connection sees what was committed, not the
+                      // batch that was open when it was forked, and holds no lock.
+                      ExitingChildCase{"reads and asks for the lock",
+                                       [](int round) {
+                                         bool own = stored("Home") && !stored(element_name("batch", round, 0)) &&
+                                                    !otkdb_lock(0, 0) && otk_error == OTKDB_ERR_LOCKED;
+                                         return own ? 0 : 1;
+                                       }}));
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace otk_kill {
 
@@ -18,6 +20,16 @@ inline constexpr int kKillSucceeded = 1;
 
 inline constexpr unsigned long kDefaultAgentVersion = 10;
 inline constexpr long kDefaultTimeoutSeconds = 30;
+
+// The ranges of the number options, from what a kill carries: the start
+// time as 32-bit signed seconds and microseconds, the version as RPC's
+// 32-bit unsigned number; the RPC layer counts a time-out in milliseconds
+// held in an int.
+inline constexpr unsigned long kHighestRequestSeconds = std::numeric_limits<int32_t>::max();
+inline constexpr unsigned long kHighestRequestMicroseconds = 999999;
+inline constexpr unsigned long kLowestTimeoutSeconds = 1;
+inline constexpr unsigned long kHighestTimeoutSeconds = std::numeric_limits<int>::max() / 1000;
+inline constexpr unsigned long kHighestAgentVersion = std::numeric_limits<uint32_t>::max();
 inline constexpr size_t kNameMax = 31;
 inline constexpr size_t kLocalHostNameMax = 128;
 // How long all mode waits for the platform to empty the log after the kills.

@@ -27,6 +27,7 @@ inline constexpr const char *kAllWithAgentHost = "\tCannot specify \"-A\" option
 inline constexpr const char *kAllWithManagerHost = "\tCannot specify \"-A\" option and manager host\n";
 inline constexpr const char *kAllWithTimestamp = "\tCannot specify \"-A\" option and timestamp\n";
 inline constexpr const char *kAllWithVersion = "\tCannot specify \"-A\" option and \"-v\" option\n";
+inline constexpr const char *kBadNumber = "\tThe \"-%c\" option takes a whole decimal number from %lu to %lu\n";
 
 // Single mode.
 inline constexpr const char *kUnknownAgent = "\tUnknown agent: %s\n";

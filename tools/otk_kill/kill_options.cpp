@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <tavix.h>
 #include <unistd.h>
 
@@ -21,10 +22,43 @@ std::string checked_name(const char *value) {
   return name;
 }
 
-long decimal(const char *value) { return std::strtol(value, nullptr, 10); }
+// The bounds a number option takes.
+struct NumberRange {
+  unsigned long lowest;
+  unsigned long highest;
+};
+
+constexpr NumberRange kRequestSeconds{0, kHighestRequestSeconds};
+constexpr NumberRange kRequestMicroseconds{0, kHighestRequestMicroseconds};
+constexpr NumberRange kTimeoutSeconds{kLowestTimeoutSeconds, kHighestTimeoutSeconds};
+constexpr NumberRange kAgentVersion{0, kHighestAgentVersion};
+
+// Digits only, up to `highest`: no sign, blank, base prefix or wrap-around,
+// so that a typo never turns into another number (a start time of 0 means
+// every request of the manager).
+std::optional<unsigned long> whole_decimal(const char *value, unsigned long highest) {
+  if (*value == '\0') return std::nullopt;
+  unsigned long number = 0;
+  for (const char *digit = value; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return std::nullopt;
+    const unsigned long next = static_cast<unsigned long>(*digit - '0');
+    if (number > (highest - next) / 10) return std::nullopt;
+    number = number * 10 + next;
+  }
+  return number;
+}
+
+// The value of a number option; anything else prints the option's range and
+// the usage and exits 1, before anything is sent.
+unsigned long number_of(char letter, const char *value, NumberRange range) {
+  const std::optional<unsigned long> number = whole_decimal(value, range.highest);
+  if (number && *number >= range.lowest) return *number;
+  say(kBadNumber, letter, range.lowest, range.highest);
+  usage(kExitFailure);
+}
 
 void set_debug_level(const char *value) {
-  tavix_debug = static_cast<int>(decimal(value));
+  tavix_debug = static_cast<int>(std::strtol(value, nullptr, 10));
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
@@ -61,10 +95,19 @@ KillOptions read_options(int argc, char **argv) {
       case 'd': set_debug_level(optarg); break;
       case 'h': options.agent_host = checked_name(optarg); break;
       case 'm': options.manager_host = checked_name(optarg); break;
-      case 's': options.seconds = decimal(optarg); options.seconds_given = true; break;
-      case 't': options.timeout_seconds = decimal(optarg); break;
-      case 'u': options.microseconds = decimal(optarg); options.microseconds_given = true; break;
-      case 'v': options.version = std::strtoul(optarg, nullptr, 10); options.version_given = true; break;
+      case 's':
+        options.seconds = static_cast<long>(number_of('s', optarg, kRequestSeconds));
+        options.seconds_given = true;
+        break;
+      case 't': options.timeout_seconds = static_cast<long>(number_of('t', optarg, kTimeoutSeconds)); break;
+      case 'u':
+        options.microseconds = static_cast<long>(number_of('u', optarg, kRequestMicroseconds));
+        options.microseconds_given = true;
+        break;
+      case 'v':
+        options.version = number_of('v', optarg, kAgentVersion);
+        options.version_given = true;
+        break;
       default: usage(kExitFailure);
     }
   }

@@ -21,8 +21,9 @@ struct KillOptions {
   bool version_given = false;
 };
 
-// Reads the options; a bad letter or a name that does not fit prints the
-// usage and exits 1. "-d" sets the library's debug level at once.
+// Reads the options; a bad letter, a name that does not fit or a number
+// out of its range prints the usage and exits 1. "-d" sets the library's
+// debug level at once.
 KillOptions read_options(int argc, char **argv);
 
 // The checks of the chosen mode; a failed one prints its message and the
