@@ -2,7 +2,8 @@
 // descriptor of any number is watched: a loopback listening socket and its
 // connections, each cut into records (RPC record marking). Connections that
 // sent nothing or only part of a record for long are closed; past a bound of
-// connections, those that never sent a whole record make room first.
+// connections, once what they sent is read, those that never sent a whole
+// record make room first, the longest quiet first.
 #pragma once
 
 #include <netinet/in.h>
@@ -53,9 +54,10 @@ class RecordStreams {
     bool spoke = false;  // has sent a whole record
   };
 
-  void accept_waiting();
+  void accept_waiting(const RecordHandler &take);
   void read_from(int fd, const RecordHandler &take);
-  bool make_room();
+  void read_all_waiting(const RecordHandler &take);
+  void close_one();
   void close_stream(int fd);
   void close_quiet();
 

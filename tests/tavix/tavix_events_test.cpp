@@ -233,7 +233,7 @@ TEST_F(Events, ListenersThatCannotBeReachedAreDroppedAndTheOthersStillTold) {
   close(unused);
   const unsigned long unknown = 0x5ffffff0, closed = 0x5ffffff1;
   ASSERT_TRUE(pmap_set(closed, 1, IPPROTO_TCP, ntohs(address.sin_port)));
-  std::string rows = "INSERT INTO listeners VALUES (CAST('" + host_ + "' AS BLOB), " + std::to_string(unknown) +
+  std::string rows = "INSERT INTO listeners (host, program, version, procedure, pid) VALUES (CAST('" + host_ + "' AS BLOB), " + std::to_string(unknown) +
                      ", 1, 23, 1), (CAST('" + host_ + "' AS BLOB), " + std::to_string(closed) + ", 1, 23, 1);";
   ASSERT_EQ(program_run::run("/usr/bin/sqlite3", {folder_ + "/otk.db", rows}, folder_).status, 0);
   ASSERT_EQ(otkdb_count_listeners(), 3);
@@ -289,7 +289,7 @@ clnt_stat refused_answer(CLIENT *client, tavix_event_message &message) {
 TEST_F(Events, OnlyCallsFromThisHostAreTaken) {
   char kind[] = "created", element[] = "x", text[] = "t";
   tavix_db_change one{1, kind, element};
-  tavix_event_message message{TAVIX_MSG_DB_CHANGE, 0, text, text, text, {0, 0}, {1, &one}};
+  tavix_event_message message{TAVIX_MSG_DB_CHANGE, 0, text, text, text, {0, 0}, 1, {1, &one}};
   tavix::ClientHandle foreign = client_from(kForeignAddress, port(), program_, version_);
   EXPECT_EQ(refused_answer(foreign.get(), message), RPC_AUTHERROR);
   EXPECT_TRUE(received().empty());
@@ -301,6 +301,7 @@ TEST_F(Events, OnlyCallsFromThisHostAreTaken) {
   EXPECT_EQ(received()[0].attributes, ended(change("created", "x")));
 
   // A message with nothing in it says so in its flags.
+  message.number = 2;
   message.changes = {0, nullptr};
   EXPECT_EQ(send_event(local.get(), message, timeval{0, 0}), RPC_TIMEDOUT);
   ASSERT_TRUE(serve_until([] { return received().size() == 2; }));
