@@ -12,7 +12,6 @@ namespace tavix {
 
 namespace {
 
-constexpr std::size_t kMaxConnections = 256;
 // Bounds of one serve, so that no peer holds the loop for long.
 constexpr int kAcceptsPerServe = 64;
 constexpr std::size_t kReadBytes = 64 * 1024;

@@ -19,6 +19,9 @@
 
 namespace tavix {
 
+// The connections a listener keeps open at most.
+inline constexpr std::size_t kMaxConnections = 256;
+
 struct StreamPeer {
   int fd;
   sockaddr_in address;
