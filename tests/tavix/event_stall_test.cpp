@@ -254,7 +254,7 @@ TEST_F(ListenerProcess, CommitAfterTheListenerClosedTheQuietStreamStillArrives) 
 // Connections that each send one whole record at once and come back
 // whenever they are closed, more of them than the listener keeps open.
 constexpr int kWholeRecordConnections = 300;
-constexpr long kWholeRecordConnectsMost = 100000;
+constexpr long kWholeRecordConnectsMost = 200000;
 constexpr int kFloodCommits = 30;
 constexpr auto kFloodCommitPause = std::chrono::milliseconds(100);
 // More connection attempts than a listening socket's queue holds.
@@ -277,8 +277,11 @@ void expect_picture_of_database(const Report &report, const char *flood, int com
 TEST_F(ListenerProcess, CrowdedByConnectionsThatEachSendAWholeRecordItMissesNoCommit) {
   flood::WholeRecords crowd(port_, kWholeRecordConnections, kWholeRecordConnectsMost);
   int commits = 0;
+  // Other processes commit, each on a new stream, and this one on its kept one.
+  const std::string fixture = database_.dir() + "/flood.otk";
   for (int i = 0; i < kFloodCommits; ++i, ++commits) {
-    ASSERT_TRUE(add(long_name(i)));
+    std::ofstream(fixture) << "element " << long_name(i) << " component.PC\n";
+    ASSERT_EQ(program_run::run(kOtkdbTool, {"load", fixture}, database_.dir()).status, 0);
     if (i % 3 == 2) {
       ASSERT_TRUE(otkdb_delete(long_name(i - 1).c_str()));
       ++commits;
