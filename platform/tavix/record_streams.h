@@ -45,7 +45,8 @@ class RecordStreams {
 
   std::vector<pollfd> descriptors() const;
   // Accepts and reads what `ready` says is waiting, hands on each whole
-  // record, and closes the connections quiet too long.
+  // record, cuts the connections back to the bound, and closes those quiet
+  // too long.
   void serve(const std::vector<pollfd> &ready, const RecordHandler &take);
 
  private:

@@ -1,6 +1,8 @@
 // Database events end to end: a listener in this process, its rendezvous in
 // a database of the test's own, and changes committed by otkdb_tool in
-// another process; dead listeners, foreign senders and bad registrations.
+// another process; dead listeners, foreign senders and bad registrations;
+// messages sent by hand out of their order, and the listener row changed
+// behind the listener's back; floods and quiet connections.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
