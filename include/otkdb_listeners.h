@@ -11,7 +11,7 @@ extern "C" {
 #endif
 
 /* Adds this process's listener (replacing one of the same host, program and
- * version): 1, or 0 on failure (otk_error). */
+ * version, whose count of messages it keeps): 1, or 0 on failure (otk_error). */
 int otkdb_add_listener(const char *host, unsigned long program, unsigned long version,
                        unsigned long procedure);
 

@@ -269,9 +269,10 @@ void expect_picture_of_database(const Report &report, const char *flood, int com
   for (const std::string &name : report.elements)
     if (!stored.count(name)) differ += " extra " + name.substr(0, 12);
   EXPECT_TRUE(report.elements == stored) << flood << ":" << differ;
-  std::printf("%s: %d commits sent events, the listener heard %d messages and read its view again %d times; "
+  std::printf("%s: %d commits sent events, the listener heard %d of them and read its view again %d times; "
               "its %zu elements equal the database's %zu%s\n",
-              flood, commits, report.messages, report.rereads, report.elements.size(), stored.size(), more.c_str());
+              flood, commits, report.messages - report.rereads, report.rereads, report.elements.size(), stored.size(),
+              more.c_str());
 }
 
 TEST_F(ListenerProcess, CrowdedByConnectionsThatEachSendAWholeRecordItMissesNoCommit) {
