@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,19 +111,18 @@ void deliver_waiting(unsigned long number) {
   }
 }
 
-// The view it reads holds every message numbered before it reads; those
-// are not delivered after it. Without the row's count, the latest message
-// that came stands for it.
+// The view it reads holds every message numbered before it reads, every
+// message that came among them (one numbered past the row's count was
+// numbered for an earlier row of the callback): none is delivered after it.
+// Without the row's count, the latest message that came stands for it.
 void deliver_missed(Callback &callback, Message message) {
   const long long told = callback.kept ? rendezvous_told(callback.registration) : kRendezvousUnknown;
   long long came = message.number;
   if (!callback.early.empty()) came = std::max(came, callback.early.rbegin()->first);
   callback.covered = std::max({callback.covered, callback.delivered, told >= 0 ? told : came});
   callback.delivered = callback.covered;
-  callback.early.erase(callback.early.begin(), callback.early.upper_bound(callback.covered));
-  const unsigned long number = callback.registration.number;
+  callback.early.clear();
   notify_missed(callback, std::move(message));
-  deliver_waiting(number);
 }
 
 // A message comes after those its callback has, or waits for the ones

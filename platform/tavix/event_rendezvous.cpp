@@ -1,8 +1,8 @@
 // Rendezvous with the database's event source: kept in the management
 // database itself, where every committing process looks for its listeners.
-#include <string>
-
 #include "event_rendezvous.h"
+
+#include <string>
 
 #include "error_state.h"
 #include "local_host.h"

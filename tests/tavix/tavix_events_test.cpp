@@ -389,6 +389,7 @@ TEST_F(Events, MessagesAreGivenInTheOrderOfTheirNumbersAndALossIsToldAsMissed) {
        2, {"m1", "missed", "m3"}, {}},
       {"one its sender flagged missed", {{1}, {2, TAVIX_FLAG_MISSED}, {3}}, 2, {"m1", "missed", "m3"}, {}},
       {"a gap that stays open", {{1}, {3}}, 3, {"m1"}, {"missed"}},
+      {"one numbered for an earlier row of the listener", {{1}, {5}}, 1, {"m1"}, {"missed"}},
   };
   for (const OrderCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,6 +403,8 @@ TEST_F(Events, MessagesAreGivenInTheOrderOfTheirNumbersAndALossIsToldAsMissed) {
     if (c.later.empty()) continue;
     const std::vector<std::string> all = joined(c.given, c.later);
     EXPECT_TRUE(serve_until([&] { return received().size() == all.size(); }));
+    // Nothing is left waiting to be taken as lost again at the looks after.
+    serve_until([] { return false; }, std::chrono::milliseconds(3 * TAVIX_SERVICE_PERIOD_MS));
     EXPECT_EQ(given(), all);
   }
 }
