@@ -177,11 +177,16 @@ void look_at_row(Callback &callback) {
   if (lost) deliver_missed(callback, missed_message());
 }
 
-void look_at_rows() {
+bool look_due() {
   Listener &state = listener();
   const auto now = std::chrono::steady_clock::now();
-  if (now - state.looked < std::chrono::milliseconds(TAVIX_SERVICE_PERIOD_MS)) return;
+  if (now - state.looked < std::chrono::milliseconds(TAVIX_SERVICE_PERIOD_MS)) return false;
   state.looked = now;
+  return true;
+}
+
+void look_at_rows() {
+  Listener &state = listener();
   std::vector<unsigned long> kept;
   for (const Callback &each : state.callbacks)
     if (each.kept) kept.push_back(each.registration.number);
@@ -341,6 +346,12 @@ int tavix_fetch_data(Tavix_data *data) {
 std::vector<pollfd> tavix_service_descriptors() { return listener().streams.descriptors(); }
 
 void tavix_serve(const std::vector<pollfd> &ready) {
-  listener().streams.serve(ready, tavix::take_record);
+  tavix::RecordStreams &streams = listener().streams;
+  streams.serve(ready, tavix::take_record);
+  if (!tavix::look_due()) return;
+  // Whatever waits on any stream is taken before a message counts as lost.
+  std::vector<pollfd> waiting = streams.descriptors();
+  poll(waiting.data(), waiting.size(), 0);
+  streams.serve(waiting, tavix::take_record);
   tavix::look_at_rows();
 }

@@ -555,7 +555,7 @@ int descriptor_of(CLIENT *client) {
   return fd;
 }
 
-TEST_F(Events, ConnectionsQuietOrHalfwayThroughARecordAreClosedInTime) {
+TEST_F(Events, ConnectionsQuietOrHalfwayThroughARecordAreClosedInTimeAndABusyOneIsNot) {
   const int quiet = connection_to(port());
   const int halfway = connection_to(port());
   // A sender that keeps sending about once a second stays open past them.
