@@ -149,10 +149,11 @@ struct Tavix_activity {
 // calls from its main loop whenever one of tavix_service_descriptors() is
 // readable, and at least every TAVIX_SERVICE_PERIOD_MS; inside the callback
 // the message is read with tavix_fetch_msginfo and tavix_fetch_data. When
-// the events could not follow the commits (the listener stopped reading for
-// long), the callback gets a message flagged TAVIX_FLAG_MISSED instead and
-// reads what it shows again; the changes it could have missed are not
-// delivered after that.
+// the events could not follow the commits (a message lost on the way, the
+// listener stopped reading for long, or a sender that could not reach it
+// removed its rendezvous, which the service then makes again), the callback
+// gets a message flagged TAVIX_FLAG_MISSED instead and reads what it shows
+// again; the changes it could have missed are not delivered after that.
 
 // What a callback is registered for, and the event source a rendezvous names.
 inline constexpr int TAVIX_SERVICE_EVENTS = 10;

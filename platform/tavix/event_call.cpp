@@ -20,10 +20,10 @@ Message copy_of(const tavix_event_message &sent) {
   copy_text(message.info.group, sizeof message.info.group, sent.group);
   copy_text(message.info.key, sizeof message.info.key, sent.key);
   message.info.time = timeval{sent.sent.seconds, sent.sent.microseconds};
+  message.number = sent.number;
   for (u_int i = 0; i < sent.changes.changes_len; ++i) {
     const tavix_db_change &change = sent.changes.changes_val[i];
     if (i == 0) message.info.first_sequence = change.sequence;
-    message.last_sequence = change.sequence;
     message.changes.push_back(Change{change.kind ? change.kind : "", change.element ? change.element : ""});
   }
   message.info.count = static_cast<unsigned>(message.changes.size() * kAttributesPerChange);

@@ -29,7 +29,7 @@ inline constexpr std::size_t kAttributesPerChange = 2;
 struct Message {
   Tavix_msginfo info;
   std::vector<Change> changes;
-  long long last_sequence = 0;
+  long long number = 0;  // among the messages sent to this listener
   std::size_t next_attribute = 0;
 };
 

@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "error_state.h"
 #include "event_call.h"
+#include "event_rendezvous.h"
 #include "local_host.h"
-#include "otkdb_changes.h"
 #include "record_streams.h"
 #include "tavix.h"
 
@@ -28,14 +30,26 @@ constexpr unsigned long kSlotWidth = 16;
 constexpr int kProgramTries = 64;
 constexpr unsigned long kDefaultVersion = 1;
 
-// Each callback's messages keep the commit order of their changes:
-// `delivered` is the last change it was given, `covered` the last change
-// its re-read view holds after it was told it missed events.
+// Messages that came before the one they follow wait for it, up to this
+// many; past that, or a period on, the one missing is taken as lost.
+constexpr std::size_t kEarlyMessagesMax = 256;
+
+// Each callback is given its messages one number after the other:
+// `delivered` is the last it was given, `covered` the last its re-read view
+// holds after it was told it missed events, `early` those that came before
+// the next one (the streams of two senders are served in no set order).
+// While its rendezvous is kept, the service looks at its row every period:
+// `told_seen` is what the row said the time before, `early_seen` whether
+// messages waited then.
 struct Callback {
-  EventRegistration registration;
-  TavixCallback function;
+  EventRegistration registration{};
+  TavixCallback function = nullptr;
   long long delivered = 0;
   long long covered = 0;
+  std::map<long long, Message> early;
+  bool kept = false;
+  long long told_seen = 0;
+  bool early_seen = false;
 };
 
 struct Listener {
@@ -44,6 +58,7 @@ struct Listener {
   std::vector<Callback> callbacks;
   unsigned long next_number = 1;
   Message *delivering = nullptr;
+  std::chrono::steady_clock::time_point looked;
 };
 
 Listener &listener() {
@@ -69,37 +84,115 @@ void deliver(TavixCallback function, Message &message) {
   state.delivering = nullptr;
 }
 
-// Tells the callback it missed events, so that it reads its view again;
-// the changes that view holds are not delivered after it.
-void deliver_missed(Callback &callback, Message message) {
-  const long long now = otkdb_last_change();
-  callback.covered = std::max({callback.covered, callback.delivered, message.last_sequence, now});
-  callback.delivered = callback.covered;
+Callback *find_callback(unsigned long number) {
+  for (Callback &each : listener().callbacks)
+    if (each.registration.number == number) return &each;
+  return nullptr;
+}
+
+// Tells the callback it missed events, so that it reads its view again.
+void notify_missed(Callback &callback, Message message) {
   message.changes.clear();
   message.info.count = 0;
   message.info.flags |= TAVIX_FLAG_NO_DATA | TAVIX_FLAG_MISSED;
   deliver(callback.function, message);
 }
 
-// A message sent after one the callback already has (the sender gave its
-// stream up, or two processes' streams were served interleaved) means the
-// callback's picture can no longer follow the commits: it missed events.
+// Gives callback `number` the messages that waited for those it has now;
+// the callback may unregister itself, or register others, while it is told.
+void deliver_waiting(unsigned long number) {
+  for (Callback *callback = find_callback(number); callback; callback = find_callback(number)) {
+    auto next = callback->early.begin();
+    if (next == callback->early.end() || next->first != callback->delivered + 1) return;
+    Message message = std::move(next->second);
+    callback->early.erase(next);
+    callback->delivered = message.number;
+    deliver(callback->function, message);
+  }
+}
+
+// The view it reads holds every message numbered before it reads, every
+// message that came among them (one numbered past the row's count was
+// numbered for an earlier row of the callback): none is delivered after it.
+// Without the row's count, the latest message that came stands for it.
+void deliver_missed(Callback &callback, Message message) {
+  const long long told = callback.kept ? rendezvous_told(callback.registration) : kRendezvousUnknown;
+  long long came = message.number;
+  if (!callback.early.empty()) came = std::max(came, callback.early.rbegin()->first);
+  callback.covered = std::max({callback.covered, callback.delivered, told >= 0 ? told : came});
+  callback.delivered = callback.covered;
+  callback.early.clear();
+  notify_missed(callback, std::move(message));
+}
+
+// A message comes after those its callback has, or waits for the ones
+// before it; one that repeats a number it has (its row was made anew
+// elsewhere) means its picture can no longer follow the commits.
 void deliver_in_order(Callback &callback, Message &message) {
   if (message.info.flags & TAVIX_FLAG_MISSED) {
     deliver_missed(callback, std::move(message));
     return;
   }
-  if (message.changes.empty()) {
-    deliver(callback.function, message);
-    return;
-  }
-  if (message.last_sequence <= callback.covered) return;
-  if (message.info.first_sequence <= callback.delivered) {
+  if (message.number <= callback.covered) return;
+  if (message.number <= callback.delivered || callback.early.size() >= kEarlyMessagesMax) {
     deliver_missed(callback, std::move(message));
     return;
   }
-  callback.delivered = message.last_sequence;
-  deliver(callback.function, message);
+  const long long number = message.number;
+  callback.early.insert_or_assign(number, std::move(message));
+  deliver_waiting(callback.registration.number);
+}
+
+void restart_numbering(Callback &callback, long long told) {
+  callback.delivered = callback.covered = callback.told_seen = told;
+  callback.early.clear();
+  callback.early_seen = false;
+}
+
+// What the service makes up for a loss it found by itself.
+Message missed_message() {
+  Message message;
+  message.info.type = TAVIX_MSG_DB_CHANGE;
+  copy_text(message.info.system, sizeof message.info.system, this_host_name().c_str());
+  return message;
+}
+
+// A sender that could not reach the callback removed its row: it is put
+// back and the view read again. Messages numbered a period ago that never
+// came, or that others waited for as long, were lost on the way.
+void look_at_row(Callback &callback) {
+  const long long told = rendezvous_told(callback.registration);
+  if (told == kRendezvousGone) {
+    const long long again = register_rendezvous_again(callback.registration);
+    if (again == kRendezvousUnknown) return;
+    trace("callback " + std::to_string(callback.registration.number) + " registered again");
+    restart_numbering(callback, again);
+    notify_missed(callback, missed_message());
+    return;
+  }
+  if (told == kRendezvousUnknown) return;
+  const bool lost = callback.told_seen > callback.delivered || (callback.early_seen && !callback.early.empty());
+  callback.told_seen = told;
+  callback.early_seen = !callback.early.empty();
+  if (lost) deliver_missed(callback, missed_message());
+}
+
+bool look_due() {
+  Listener &state = listener();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - state.looked < std::chrono::milliseconds(TAVIX_SERVICE_PERIOD_MS)) return false;
+  state.looked = now;
+  return true;
+}
+
+void look_at_rows() {
+  Listener &state = listener();
+  std::vector<unsigned long> kept;
+  for (const Callback &each : state.callbacks)
+    if (each.kept) kept.push_back(each.registration.number);
+  // A callback may unregister itself while it is told.
+  for (unsigned long number : kept)
+    if (Callback *callback = find_callback(number); callback && callback->kept) look_at_row(*callback);
 }
 
 const EventRegistration *registration_serving(unsigned long program, unsigned long version) {
@@ -157,9 +250,19 @@ bool choose_program(unsigned long *program, unsigned long version) {
 }  // namespace
 
 const EventRegistration *find_event_registration(unsigned long number) {
-  for (const Callback &each : listener().callbacks)
-    if (each.registration.number == number) return &each.registration;
-  return nullptr;
+  const Callback *callback = find_callback(number);
+  return callback ? &callback->registration : nullptr;
+}
+
+void rendezvous_kept(unsigned long number, long long told) {
+  Callback *callback = find_callback(number);
+  if (!callback) return;
+  callback->kept = true;
+  restart_numbering(*callback, told);
+}
+
+void rendezvous_ended(unsigned long number) {
+  if (Callback *callback = find_callback(number)) callback->kept = false;
 }
 
 }  // namespace tavix
@@ -182,7 +285,10 @@ unsigned long tavix_register_callback(TavixCallback callback, unsigned long *pro
   }
   tavix::Listener &state = listener();
   unsigned long number = state.next_number++;
-  state.callbacks.push_back(tavix::Callback{{number, service, *program, *version, procedure}, callback});
+  tavix::Callback added;
+  added.registration = tavix::EventRegistration{number, service, *program, *version, procedure};
+  added.function = callback;
+  state.callbacks.push_back(std::move(added));
   tavix::trace("callback " + std::to_string(number) + " is program " + std::to_string(*program));
   return number;
 }
@@ -239,4 +345,13 @@ int tavix_fetch_data(Tavix_data *data) {
 
 std::vector<pollfd> tavix_service_descriptors() { return listener().streams.descriptors(); }
 
-void tavix_serve(const std::vector<pollfd> &ready) { listener().streams.serve(ready, tavix::take_record); }
+void tavix_serve(const std::vector<pollfd> &ready) {
+  tavix::RecordStreams &streams = listener().streams;
+  streams.serve(ready, tavix::take_record);
+  if (!tavix::look_due()) return;
+  // Whatever waits on any stream is taken before a message counts as lost.
+  std::vector<pollfd> waiting = streams.descriptors();
+  poll(waiting.data(), waiting.size(), 0);
+  streams.serve(waiting, tavix::take_record);
+  tavix::look_at_rows();
+}

@@ -15,4 +15,9 @@ struct EventRegistration {
 // The registration of callback `number`, or null.
 const EventRegistration *find_event_registration(unsigned long number);
 
+// Callback `number`'s row is kept in the database from now on, with `told`
+// messages numbered for it so far: the next it is given is the one after.
+void rendezvous_kept(unsigned long number, long long told);
+void rendezvous_ended(unsigned long number);
+
 }  // namespace tavix

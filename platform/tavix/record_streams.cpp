@@ -12,7 +12,6 @@ namespace tavix {
 
 namespace {
 
-constexpr std::size_t kMaxConnections = 256;
 // Bounds of one serve, so that no peer holds the loop for long.
 constexpr int kAcceptsPerServe = 64;
 constexpr std::size_t kReadBytes = 64 * 1024;
@@ -63,22 +62,30 @@ void RecordStreams::serve(const std::vector<pollfd> &ready, const RecordHandler 
   serving_ = true;
   for (const pollfd &each : ready) {
     if (each.revents == 0 || listening_ < 0) continue;
-    if (each.fd == listening_) accept_waiting();
+    if (each.fd == listening_) accept_waiting(take);
     else if (streams_.count(each.fd)) read_from(each.fd, take);
   }
+  if (streams_.size() > kMaxConnections) read_all_waiting(take);
+  while (streams_.size() > kMaxConnections) close_one();
   close_quiet();
   serving_ = false;
   if (close_after_serve_) close_all();
 }
 
-void RecordStreams::accept_waiting() {
+// Connections past the bound are taken in and cut back only once the serve
+// has read what they sent: a new connection has had its first record read
+// by then, and the one that has really waited longest goes.
+void RecordStreams::accept_waiting(const RecordHandler &take) {
   for (int i = 0; i < kAcceptsPerServe; ++i) {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     const int fd = accept4(listening_, reinterpret_cast<sockaddr *>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && make_room()) continue;
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && !streams_.empty()) {
+      read_all_waiting(take);
+      if (!streams_.empty()) close_one();
+      continue;
+    }
     if (fd < 0) return;
-    if (streams_.size() >= kMaxConnections) make_room();
     streams_[fd] = Stream{address, {}, Clock::now(), false};
   }
 }
@@ -92,18 +99,30 @@ void RecordStreams::read_from(int fd, const RecordHandler &take) {
     close_stream(fd);
     return;
   }
-  stream.heard = Clock::now();
   std::vector<std::string> records;
   const bool sound = stream.records.cut(bytes, static_cast<std::size_t>(got), records);
-  if (!records.empty()) stream.spoke = true;
+  // Quiet is counted from the last whole record: bytes that never make one
+  // up keep no connection open.
+  if (!records.empty()) {
+    stream.spoke = true;
+    stream.heard = Clock::now();
+  }
   const StreamPeer peer{fd, stream.address};
   if (!sound) close_stream(fd);
   for (std::string &record : records) take(record, peer);
 }
 
+void RecordStreams::read_all_waiting(const RecordHandler &take) {
+  std::vector<int> open;
+  for (const auto &[fd, stream] : streams_) open.push_back(fd);
+  for (int fd : open)
+    if (streams_.count(fd)) read_from(fd, take);
+}
+
 // Closes the connection that has waited longest among those that never
-// sent a whole record, or else among all; false when there is none.
-bool RecordStreams::make_room() {
+// sent a whole record, or else among all; never one that has sent a whole
+// record while one that has not is left.
+void RecordStreams::close_one() {
   auto chosen = streams_.end();
   for (auto it = streams_.begin(); it != streams_.end(); ++it) {
     if (chosen == streams_.end()) {
@@ -113,9 +132,7 @@ bool RecordStreams::make_room() {
     const bool quieter = it->second.heard < chosen->second.heard;
     if (it->second.spoke == chosen->second.spoke ? quieter : !it->second.spoke) chosen = it;
   }
-  if (chosen == streams_.end()) return false;
-  close_stream(chosen->first);
-  return true;
+  if (chosen != streams_.end()) close_stream(chosen->first);
 }
 
 void RecordStreams::close_stream(int fd) {

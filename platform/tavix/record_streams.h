@@ -2,7 +2,8 @@
 // descriptor of any number is watched: a loopback listening socket and its
 // connections, each cut into records (RPC record marking). Connections that
 // sent nothing or only part of a record for long are closed; past a bound of
-// connections, those that never sent a whole record make room first.
+// connections, once what they sent is read, those that never sent a whole
+// record make room first, the longest quiet first.
 #pragma once
 
 #include <netinet/in.h>
@@ -17,6 +18,9 @@
 #include "record_marking.h"
 
 namespace tavix {
+
+// The connections a listener keeps open at most.
+inline constexpr std::size_t kMaxConnections = 256;
 
 struct StreamPeer {
   int fd;
@@ -41,7 +45,8 @@ class RecordStreams {
 
   std::vector<pollfd> descriptors() const;
   // Accepts and reads what `ready` says is waiting, hands on each whole
-  // record, and closes the connections quiet too long.
+  // record, cuts the connections back to the bound, and closes those quiet
+  // too long.
   void serve(const std::vector<pollfd> &ready, const RecordHandler &take);
 
  private:
@@ -53,9 +58,10 @@ class RecordStreams {
     bool spoke = false;  // has sent a whole record
   };
 
-  void accept_waiting();
+  void accept_waiting(const RecordHandler &take);
   void read_from(int fd, const RecordHandler &take);
-  bool make_room();
+  void read_all_waiting(const RecordHandler &take);
+  void close_one();
   void close_stream(int fd);
   void close_quiet();
 

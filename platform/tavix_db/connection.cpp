@@ -92,8 +92,13 @@ CREATE TABLE IF NOT EXISTS changes (
 CREATE TABLE IF NOT EXISTS listeners (
   host BLOB NOT NULL, program INTEGER NOT NULL, version INTEGER NOT NULL,
   procedure INTEGER NOT NULL, pid INTEGER NOT NULL,
+  told INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (host, program, version));
 )sql";
+
+// `told` counts the messages addressed to a listener; a database made before
+// it was counted gets the column.
+constexpr const char *kToldColumn = "ALTER TABLE listeners ADD COLUMN told INTEGER NOT NULL DEFAULT 0";
 
 constexpr const char *kStatements[] = {
     "BEGIN IMMEDIATE",
@@ -132,20 +137,23 @@ constexpr const char *kStatements[] = {
     "SELECT sequence, name, kind FROM changes WHERE sequence > ? ORDER BY sequence LIMIT 1",
     "SELECT ifnull(max(sequence), 0) FROM changes",
     "PRAGMA data_version",
-    "INSERT OR REPLACE INTO listeners (host, program, version, procedure, pid) VALUES (?, ?, ?, ?, ?)",
+    "INSERT INTO listeners (host, program, version, procedure, pid) VALUES (?, ?, ?, ?, ?) "
+    "ON CONFLICT (host, program, version) DO UPDATE SET procedure = excluded.procedure, pid = excluded.pid",
     "DELETE FROM listeners WHERE host = ? AND program = ? AND version = ?",
     "SELECT host, program, version, procedure, pid FROM listeners ORDER BY rowid",
     "SELECT count(*) FROM listeners",
+    "UPDATE listeners SET told = told + ? WHERE host = ? AND program = ? AND version = ? RETURNING told",
+    "SELECT told FROM listeners WHERE host = ? AND program = ? AND version = ?",
 };
 static_assert(std::size(kStatements) == static_cast<std::size_t>(Sql::Count));
 
 bool has_schema(sqlite3 *db) {
-  Statement probe(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'listeners'");
+  Statement probe(db, "SELECT 1 FROM pragma_table_info('listeners') WHERE name = 'told'");
   StatementUse use(probe);
   return probe.prepared() && use.step() == SQLITE_ROW;
 }
 
-// The probe names the table added last, so that a database made before it
+// The probe names the column added last, so that a database made before it
 // gets it on its next opening.
 // Opening a database that is there takes no write lock, so it never waits
 // for another process's batch.
@@ -153,6 +161,7 @@ bool create_schema(sqlite3 *db) {
   if (has_schema(db)) return true;
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   bool created = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (created && !has_schema(db)) created = sqlite3_exec(db, kToldColumn, nullptr, nullptr, nullptr) == SQLITE_OK;
   if (created) {
     Statement root(db, "INSERT OR IGNORE INTO elements (name, type) VALUES (?, ?)");
     StatementUse use(root);

@@ -51,6 +51,8 @@ enum class Sql {
   DeleteListener,
   AllListeners,
   CountListeners,
+  NumberMessages,
+  ListenerTold,
   Count  // not a statement: the number of them
 };
 
@@ -104,6 +106,9 @@ class Connection {
   // it has committed.
   void forget_uncommitted_changes() { first_change_ = last_change_ = 0; }
   void note_change(sqlite3_int64 sequence);
+  // Just before the commit, inside its transaction: numbers the messages
+  // each listener is to get; false when that could not be written.
+  bool address_committing_changes();
   void publish_committed_changes();
 
   int lock_depth() const { return lock_depth_; }

@@ -1,5 +1,6 @@
-#include "event_sender.h"
-
+// Database events: after a commit, the committing process tells every
+// listener of this host (other than itself) what the commit changed, and
+// removes a listener that cannot be reached.
 #include "connection.h"
 
 #include <fcntl.h>
@@ -36,6 +37,7 @@ struct Listener {
   unsigned long version;
   unsigned long procedure;
   long pid;
+  long long first_number = 0;  // of the commit's first message to it
 };
 
 // The listeners to send to: those of this host, but not this process's own,
@@ -202,12 +204,14 @@ bool tell_missed(const Listener &listener, tavix_event_message message) {
   return send_on_stream(listener, message) == Sent::Yes;
 }
 
-// The commit's messages go on the listener's one stream, in order. A full
-// stream (the listener stopped reading) is given up, never joined by a
-// second one, and the listener learns on a new stream that it missed
-// events: it reads its view again, which holds the rest of this commit.
+// The commit's messages go on the listener's one stream, in order, under
+// the numbers the commit gave them. A full stream (the listener stopped
+// reading) is given up, never joined by a second one, and the listener
+// learns on a new stream that it missed events: it reads its view again,
+// which holds the rest of this commit.
 bool tell(const Listener &listener, std::vector<std::vector<tavix_db_change>> &messages,
           tavix_event_message &message) {
+  message.number = listener.first_number;
   for (std::vector<tavix_db_change> &changes_of_message : messages) {
     message.changes.changes_len = static_cast<u_int>(changes_of_message.size());
     message.changes.changes_val = changes_of_message.data();
@@ -217,6 +221,7 @@ bool tell(const Listener &listener, std::vector<std::vector<tavix_db_change>> &m
     if (sent == Sent::Failed && kept) sent = send_on_stream(listener, message);
     if (sent == Sent::Full) return tell_missed(listener, message);
     if (sent == Sent::Failed) return false;
+    ++message.number;
   }
   return true;
 }
@@ -242,15 +247,33 @@ void drop(Connection &connection, const Listener &listener) {
   streams().erase(ListenerKey{listener.program, listener.version});
 }
 
-}  // namespace
+// What the commit in progress is to send once it has committed.
+struct Outgoing {
+  std::vector<Change> changes;
+  std::vector<Listener> listeners;
+};
 
-void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int64 last) {
-  std::vector<Listener> listeners = listeners_to_tell(connection);
-  forget_other_streams(listeners);
-  if (listeners.empty()) return;
-  std::vector<Change> changes = changes_between(connection, first, last);
-  if (changes.empty()) return;
-  std::vector<std::vector<tavix_db_change>> messages = messages_of(changes);
+Outgoing &outgoing() {
+  static Outgoing waiting;
+  return waiting;
+}
+
+// Each listener's messages get the numbers that follow the last it was
+// given, in the commit's own transaction: a listener that finds a number
+// missing knows it was not told something, and no two commits share one.
+bool number_messages(Connection &connection, std::vector<Listener> &listeners, std::size_t count) {
+  for (Listener &listener : listeners) {
+    StatementUse use(connection.statement(Sql::NumberMessages));
+    use.bind(static_cast<long long>(count)).bind(listener.host);
+    use.bind(static_cast<long long>(listener.program)).bind(static_cast<long long>(listener.version));
+    if (use.step() != SQLITE_ROW) return false;
+    listener.first_number = use.integer(0) - static_cast<long long>(count) + 1;
+  }
+  return true;
+}
+
+void send_change_events(Connection &connection, Outgoing &sending) {
+  std::vector<std::vector<tavix_db_change>> messages = messages_of(sending.changes);
   std::string group = kEventGroup;
   std::string key = connection.dir();
   tavix_event_message message{};
@@ -260,8 +283,23 @@ void send_change_events(Connection &connection, sqlite3_int64 first, sqlite3_int
   message.group = group.data();
   message.key = key.data();
   message.sent = tavix_request_time{static_cast<int>(std::time(nullptr)), 0};
-  for (const Listener &listener : listeners)
+  for (const Listener &listener : sending.listeners)
     if (!tell(listener, messages, message)) drop(connection, listener);
+}
+
+}  // namespace
+
+bool Connection::address_committing_changes() {
+  outgoing() = Outgoing{};
+  if (first_change_ == 0) return true;
+  std::vector<Listener> listeners = listeners_to_tell(*this);
+  forget_other_streams(listeners);
+  if (listeners.empty()) return true;
+  std::vector<Change> changes = changes_between(*this, first_change_, last_change_);
+  if (changes.empty()) return true;
+  if (!number_messages(*this, listeners, messages_of(changes).size())) return false;
+  outgoing() = Outgoing{std::move(changes), std::move(listeners)};
+  return true;
 }
 
 void Connection::note_change(sqlite3_int64 sequence) {
@@ -270,9 +308,10 @@ void Connection::note_change(sqlite3_int64 sequence) {
 }
 
 void Connection::publish_committed_changes() {
-  sqlite3_int64 first = first_change_, last = last_change_;
   forget_uncommitted_changes();
-  if (first > 0) send_change_events(*this, first, last);
+  Outgoing sending = std::move(outgoing());
+  outgoing() = Outgoing{};
+  if (!sending.listeners.empty()) send_change_events(*this, sending);
 }
 
 }  // namespace otkdb

@@ -41,4 +41,16 @@ long otkdb_count_listeners(void) {
   return static_cast<long>(use.integer(0));
 }
 
+long otkdb_listener_told(const char *host, unsigned long program, unsigned long version) {
+  Connection *connection = Connection::current();
+  if (!connection) return fail(OTKDB_ERR_NOT_OPEN, -1L);
+  if (!host || !*host) return fail(OTKDB_ERR_BAD_ARGUMENT, -1L);
+  StatementUse use(connection->statement(Sql::ListenerTold));
+  use.bind(host).bind(static_cast<long long>(program)).bind(static_cast<long long>(version));
+  const int step = use.step();
+  if (step == SQLITE_DONE) return fail(OTKDB_ERR_NOT_FOUND, -1L);
+  if (step != SQLITE_ROW) return fail(OTKDB_ERR_STORAGE, -1L);
+  return static_cast<long>(use.integer(0));
+}
+
 }  // extern "C"

@@ -38,7 +38,7 @@ int WriteScope::begin() {
 
 bool WriteScope::commit() {
   if (nested_) return finished_ = true;
-  finished_ = connection_.execute(Sql::Commit) == SQLITE_OK;
+  finished_ = connection_.address_committing_changes() && connection_.execute(Sql::Commit) == SQLITE_OK;
   if (finished_) connection_.publish_committed_changes();
   return finished_;
 }
@@ -110,7 +110,7 @@ int otkdb_unlock(void) {
   connection->forget_cache_check();
   // A storage failure inside the batch may have ended its transaction.
   if (connection->in_autocommit()) return fail(OTKDB_ERR_STORAGE);
-  if (connection->execute(Sql::Commit) == SQLITE_OK) {
+  if (connection->address_committing_changes() && connection->execute(Sql::Commit) == SQLITE_OK) {
     connection->publish_committed_changes();
     return 1;
   }

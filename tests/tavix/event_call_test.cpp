@@ -61,7 +61,7 @@ Units header(std::uint32_t procedure, std::uint32_t program = kServed.program, s
 
 // An event's arguments up to its count of changes.
 Units event_start(const std::string &system = "host") {
-  return Units().u(TAVIX_MSG_DB_CHANGE).u(0).opaque(system).opaque("otkdb").opaque("/var/db").u(1800000000).u(250000);
+  return Units().u(TAVIX_MSG_DB_CHANGE).u(0).opaque(system).opaque("otkdb").opaque("/var/db").u(1800000000).u(250000).hyper(41);
 }
 
 Units event(std::vector<std::pair<std::string, std::string>> changes) {
@@ -187,7 +187,7 @@ TEST(EventCall, CarriesItsMessage) {
   EXPECT_EQ(info.time.tv_usec, 250000);
   EXPECT_EQ(info.count, 2 * tavix::kAttributesPerChange);
   EXPECT_EQ(info.first_sequence, 7);
-  EXPECT_EQ(call.message.last_sequence, 8);
+  EXPECT_EQ(call.message.number, 41);
   ASSERT_EQ(call.message.changes.size(), 2u);
   EXPECT_EQ(call.message.changes[0].kind, "created");
   EXPECT_EQ(call.message.changes[0].element, "Router A");

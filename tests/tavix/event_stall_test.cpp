@@ -1,10 +1,12 @@
-// A listener in another process is stopped (SIGSTOP) during a burst of
-// one-element commits and continued: its picture of the elements ends equal
-// to the database's, an element deleted and added again while it was
-// stopped included.
+// A listener in another process, and this process committing while local
+// peers get in its way: the listener stopped (SIGSTOP) during a burst of
+// one-element commits, stopped while connection attempts fill its accept
+// queue, or crowded by connections that each send one whole record. Each
+// time its picture of the elements ends equal to the database's.
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <rpc/pmap_clnt.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <tavix.h>
@@ -17,9 +19,13 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "connection_flood.h"
 #include "event_stream.h"
 #include "otkdb.h"
+#include "otkdb_listeners.h"
 #include "program_run.h"
 #include "temporary_database.h"
 
@@ -75,8 +81,9 @@ void apply(unsigned, char *, char *, char *, unsigned, timeval, unsigned flags) 
   }
 }
 
-// The listener: registers, says 'r' on `out`, serves until its picture has
-// the last element, writes the picture to `report` and says 'd'.
+// The listener: registers, says 'r' and its program on `out`, serves until
+// its picture has the last element, writes the picture to `report` and
+// says 'd'.
 [[noreturn]] void listen_until_last(const std::string &report, int out) {
   unsigned long program = TAVIX_ANY, version = TAVIX_ANY;
   const timeval timeout{30, 0};
@@ -85,7 +92,10 @@ void apply(unsigned, char *, char *, char *, unsigned, timeval, unsigned flags) 
   if (!number || !tavix_register_rendez("localhost", "localhost", number, TAVIX_SERVICE_EVENTS,
                                         TAVIX_DB_EVENT_PROGRAM, TAVIX_DB_EVENT_VERSION, &timeout))
     _exit(1);
+  // What was there before it registered, as the overview reads its view.
+  picture().elements = stored_elements();
   (void)!write(out, "r", 1);
+  (void)!write(out, &program, sizeof program);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kListenerPatienceMs);
   while (!picture().elements.count(kLast) && std::chrono::steady_clock::now() < limit) {
     std::vector<pollfd> ready = tavix_service_descriptors();
@@ -109,6 +119,13 @@ char next_byte(int in) {
   char byte = 0;
   if (poll(&watch, 1, kListenerPatienceMs) != 1 || read(in, &byte, 1) != 1) return 0;
   return byte;
+}
+
+unsigned short port_of(unsigned long program) {
+  sockaddr_in loopback{};
+  loopback.sin_family = AF_INET;
+  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return pmap_getport(&loopback, program, 1, IPPROTO_TCP);
 }
 
 std::string long_name(int number) {
@@ -140,6 +157,10 @@ class ListenerProcess : public ::testing::Test {
     close(answers[1]);
     answers_ = answers[0];
     ASSERT_EQ(next_byte(answers_), 'r');
+    unsigned long program = 0;
+    ASSERT_EQ(read(answers_, &program, sizeof program), static_cast<ssize_t>(sizeof program));
+    port_ = port_of(program);
+    ASSERT_NE(port_, 0);
     ASSERT_TRUE(database_.open());
   }
   void TearDown() override {
@@ -172,6 +193,7 @@ class ListenerProcess : public ::testing::Test {
   TemporaryDatabase database_;
   pid_t listener_ = -1;
   int answers_ = -1;
+  unsigned short port_ = 0;
 };
 
 double ms_since(std::chrono::steady_clock::time_point start) {
@@ -224,8 +246,84 @@ TEST_F(ListenerProcess, CommitAfterTheListenerClosedTheQuietStreamStillArrives) 
   // Past the time after which the listener closes a quiet stream.
   sleep(tavix::kEventStreamIdleSeconds + 2);
   const Report report = report_after_last();
-  EXPECT_EQ(report.elements, (std::set<std::string>{"before", kLast}));
+  EXPECT_EQ(report.elements, stored_elements());
+  EXPECT_TRUE(report.elements.count("before"));
   EXPECT_EQ(report.rereads, 0);
+}
+
+// Connections that each send one whole record at once and come back
+// whenever they are closed, more of them than the listener keeps open.
+constexpr int kWholeRecordConnections = 300;
+constexpr long kWholeRecordConnectsMost = 200000;
+constexpr int kFloodCommits = 30;
+constexpr auto kFloodCommitPause = std::chrono::milliseconds(100);
+// More connection attempts than a listening socket's queue holds.
+constexpr int kQueueFillAttempts = 4300;
+
+void expect_picture_of_database(const Report &report, const char *flood, int commits, const std::string &more) {
+  const std::set<std::string> stored = stored_elements();
+  EXPECT_EQ(report.elements.size(), stored.size());
+  std::string differ;
+  for (const std::string &name : stored)
+    if (!report.elements.count(name)) differ += " missing " + name.substr(0, 12);
+  for (const std::string &name : report.elements)
+    if (!stored.count(name)) differ += " extra " + name.substr(0, 12);
+  EXPECT_TRUE(report.elements == stored) << flood << ":" << differ;
+  std::printf("%s: %d commits sent events, the listener heard %d of them and read its view again %d times; "
+              "its %zu elements equal the database's %zu%s\n",
+              flood, commits, report.messages - report.rereads, report.rereads, report.elements.size(), stored.size(),
+              more.c_str());
+}
+
+TEST_F(ListenerProcess, CrowdedByConnectionsThatEachSendAWholeRecordItMissesNoCommit) {
+  flood::WholeRecords crowd(port_, kWholeRecordConnections, kWholeRecordConnectsMost);
+  int commits = 0;
+  // Other processes commit, each on a new stream, and this one on its kept one.
+  const std::string fixture = database_.dir() + "/flood.otk";
+  for (int i = 0; i < kFloodCommits; ++i, ++commits) {
+    std::ofstream(fixture) << "element " << long_name(i) << " component.PC\n";
+    ASSERT_EQ(program_run::run(kOtkdbTool, {"load", fixture}, database_.dir()).status, 0);
+    if (i % 3 == 2) {
+      ASSERT_TRUE(otkdb_delete(long_name(i - 1).c_str()));
+      ++commits;
+    }
+    std::this_thread::sleep_for(kFloodCommitPause);
+  }
+  crowd.stop();
+  EXPECT_EQ(otkdb_count_listeners(), 1);
+  const Report report = report_after_last();
+  expect_picture_of_database(report, "whole-record flood", commits + 1,
+                             " (" + std::to_string(crowd.made()) + " flood connections, " +
+                                 std::to_string(crowd.closed_by_listener()) + " closed by the listener)");
+}
+
+bool registered_within_patience() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kListenerPatienceMs);
+  while (otkdb_count_listeners() != 1 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return otkdb_count_listeners() == 1;
+}
+
+TEST_F(ListenerProcess, StoppedWhileAttemptsFillItsAcceptQueueItRegistersAgain) {
+  ASSERT_EQ(kill(listener_, SIGSTOP), 0);
+  std::vector<int> attempts;
+  for (int i = 0; i < kQueueFillAttempts; ++i) attempts.push_back(flood::attempt_connection(port_));
+  // The commit cannot reach the listener and takes its registration away.
+  ASSERT_TRUE(add("while-stopped"));
+  EXPECT_EQ(otkdb_count_listeners(), 0);
+  ASSERT_EQ(kill(listener_, SIGCONT), 0);
+  for (int fd : attempts)
+    if (fd >= 0) close(fd);
+  int commits = 1;
+  for (int i = 0; i < kFloodCommits; ++i, ++commits) {
+    ASSERT_TRUE(add(long_name(i)));
+    std::this_thread::sleep_for(kFloodCommitPause);
+  }
+  EXPECT_TRUE(registered_within_patience());
+  const Report report = report_after_last();
+  EXPECT_GE(report.rereads, 1);
+  EXPECT_TRUE(report.elements.count("while-stopped"));
+  expect_picture_of_database(report, "full accept queue", commits + 1, "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Database events end to end: a listener in this process, its rendezvous in
 // a database of the test's own, and changes committed by otkdb_tool in
-// another process; dead listeners, foreign senders and bad registrations.
+// another process; dead listeners, foreign senders and bad registrations;
+// messages sent by hand out of their order, and the listener row changed
+// behind the listener's back; floods and quiet connections.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -29,6 +31,7 @@
 #include "otkdb.h"
 #include "otkdb_listeners.h"
 #include "program_run.h"
+#include "record_streams.h"
 #include "rpc_stream.h"
 #include "tavix_rpc.h"
 
@@ -109,21 +112,35 @@ class Events : public ::testing::Test {
     folder_ = pattern;
     setenv("OTK_DATABASE_DIR", folder_.c_str(), 1);
     ASSERT_TRUE(otkdb_open());
+    listen();
+  }
+  void TearDown() override {
+    stop_listening();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // A callback of its own and its rendezvous, with nothing received yet.
+  void listen() {
     received().clear();
+    program_ = version_ = TAVIX_ANY;
     number_ = tavix_register_callback(record, &program_, &version_, TAVIX_SERVICE_EVENTS, kProcedure);
     ASSERT_NE(number_, 0u) << tavix_sperror();
     ASSERT_TRUE(tavix_register_rendez(host_.c_str(), host_.c_str(), number_, TAVIX_SERVICE_EVENTS,
                                       TAVIX_DB_EVENT_PROGRAM, TAVIX_DB_EVENT_VERSION, &timeout_))
         << tavix_sperror();
   }
-  void TearDown() override {
-    if (number_) {
-      tavix_unregister_rendez(host_.c_str(), host_.c_str(), number_, TAVIX_SERVICE_EVENTS, TAVIX_DB_EVENT_PROGRAM,
-                              TAVIX_DB_EVENT_VERSION, &timeout_);
-      tavix_unregister_callback(number_, TAVIX_SERVICE_EVENTS);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+  void stop_listening() {
+    if (!number_) return;
+    tavix_unregister_rendez(host_.c_str(), host_.c_str(), number_, TAVIX_SERVICE_EVENTS, TAVIX_DB_EVENT_PROGRAM,
+                            TAVIX_DB_EVENT_VERSION, &timeout_);
+    tavix_unregister_callback(number_, TAVIX_SERVICE_EVENTS);
+    number_ = 0;
+  }
+  // Changes the callback's listener row in another process, as a sender does.
+  void change_row(const std::string &change) const {
+    const std::string statement = change + " WHERE program = " + std::to_string(program_) + ";";
+    ASSERT_EQ(program_run::run("/usr/bin/sqlite3", {folder_ + "/otk.db", statement}, folder_).status, 0);
   }
 
   std::string fixture(const std::string &name, const std::string &text) const {
@@ -233,7 +250,7 @@ TEST_F(Events, ListenersThatCannotBeReachedAreDroppedAndTheOthersStillTold) {
   close(unused);
   const unsigned long unknown = 0x5ffffff0, closed = 0x5ffffff1;
   ASSERT_TRUE(pmap_set(closed, 1, IPPROTO_TCP, ntohs(address.sin_port)));
-  std::string rows = "INSERT INTO listeners VALUES (CAST('" + host_ + "' AS BLOB), " + std::to_string(unknown) +
+  std::string rows = "INSERT INTO listeners (host, program, version, procedure, pid) VALUES (CAST('" + host_ + "' AS BLOB), " + std::to_string(unknown) +
                      ", 1, 23, 1), (CAST('" + host_ + "' AS BLOB), " + std::to_string(closed) + ", 1, 23, 1);";
   ASSERT_EQ(program_run::run("/usr/bin/sqlite3", {folder_ + "/otk.db", rows}, folder_).status, 0);
   ASSERT_EQ(otkdb_count_listeners(), 3);
@@ -272,13 +289,14 @@ clnt_stat send_event(CLIENT *client, tavix_event_message &message, timeval wait)
                    reinterpret_cast<caddr_t>(&message), tavix::xdr_nothing(), nullptr, wait);
 }
 
-// A refused call is answered: the caller waits in a thread of its own while
+// A call that gets an answer: the caller waits in a thread of its own while
 // this one serves the listener.
-clnt_stat refused_answer(CLIENT *client, tavix_event_message &message) {
+template <typename Call>
+clnt_stat answer_while_served(Call call) {
   clnt_stat status = RPC_TIMEDOUT;
   std::atomic<bool> answered = false;
   std::thread caller([&] {
-    status = send_event(client, message, timeval{5, 0});
+    status = call();
     answered = true;
   });
   serve_until([&] { return answered.load(); });
@@ -286,10 +304,51 @@ clnt_stat refused_answer(CLIENT *client, tavix_event_message &message) {
   return status;
 }
 
+clnt_stat refused_answer(CLIENT *client, tavix_event_message &message) {
+  return answer_while_served([&] { return send_event(client, message, timeval{5, 0}); });
+}
+
+// Once the null procedure is answered on a stream, the listener has taken
+// everything sent before it there.
+bool pinged(CLIENT *client) {
+  const timeval wait{5, 0};
+  return answer_while_served([&] {
+           return clnt_call(client, NULLPROC, tavix::xdr_nothing(), nullptr, tavix::xdr_nothing(), nullptr, wait);
+         }) == RPC_SUCCESS;
+}
+
+// One message with one change, element "m<number>", as a sender numbers it.
+clnt_stat send_numbered(CLIENT *client, long long number, unsigned flags = 0) {
+  char kind[] = "created", text[] = "t";
+  std::string element = "m" + std::to_string(number);
+  tavix_db_change one{number, kind, element.data()};
+  tavix_event_message message{TAVIX_MSG_DB_CHANGE, flags, text, text, text, {0, 0}, number, {1, &one}};
+  return send_event(client, message, timeval{0, 0});
+}
+
+// What the callback was given, message by message: the element a message
+// named, or "missed" for one that tells it to read its view again.
+std::vector<std::string> given() {
+  std::vector<std::string> names;
+  for (const Received &message : received()) {
+    if (message.flags & TAVIX_FLAG_MISSED)
+      names.push_back(message.attributes == ended({}) && (message.flags & TAVIX_FLAG_NO_DATA) ? "missed"
+                                                                                              : "missed with data");
+    else
+      names.push_back(message.attributes.empty() ? "" : message.attributes[0].second);
+  }
+  return names;
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string> &then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 TEST_F(Events, OnlyCallsFromThisHostAreTaken) {
   char kind[] = "created", element[] = "x", text[] = "t";
   tavix_db_change one{1, kind, element};
-  tavix_event_message message{TAVIX_MSG_DB_CHANGE, 0, text, text, text, {0, 0}, {1, &one}};
+  tavix_event_message message{TAVIX_MSG_DB_CHANGE, 0, text, text, text, {0, 0}, 1, {1, &one}};
   tavix::ClientHandle foreign = client_from(kForeignAddress, port(), program_, version_);
   EXPECT_EQ(refused_answer(foreign.get(), message), RPC_AUTHERROR);
   EXPECT_TRUE(received().empty());
@@ -301,11 +360,77 @@ TEST_F(Events, OnlyCallsFromThisHostAreTaken) {
   EXPECT_EQ(received()[0].attributes, ended(change("created", "x")));
 
   // A message with nothing in it says so in its flags.
+  message.number = 2;
   message.changes = {0, nullptr};
   EXPECT_EQ(send_event(local.get(), message, timeval{0, 0}), RPC_TIMEDOUT);
   ASSERT_TRUE(serve_until([] { return received().size() == 2; }));
   EXPECT_EQ(received()[1].flags & TAVIX_FLAG_NO_DATA, TAVIX_FLAG_NO_DATA);
   EXPECT_EQ(received()[1].attributes, ended({}));
+}
+
+struct Sent {
+  long long number;
+  unsigned flags = 0;
+};
+
+struct OrderCase {
+  const char *name;
+  std::vector<Sent> sent;
+  long long told;                   // messages the senders numbered for the row
+  std::vector<std::string> given;   // once the listener took what was sent
+  std::vector<std::string> later;   // after it looked at its row again
+};
+
+TEST_F(Events, MessagesAreGivenInTheOrderOfTheirNumbersAndALossIsToldAsMissed) {
+  const OrderCase cases[] = {
+      {"one after the other", {{1}, {2}}, 2, {"m1", "m2"}, {}},
+      {"one that came before the one it follows waits for it", {{2}, {1}, {3}}, 3, {"m1", "m2", "m3"}, {}},
+      {"a repeat of the last number; what the view read then holds is not given after it", {{1}, {1}, {2}, {3}},
+       2, {"m1", "missed", "m3"}, {}},
+      {"one its sender flagged missed", {{1}, {2, TAVIX_FLAG_MISSED}, {3}}, 2, {"m1", "missed", "m3"}, {}},
+      {"a gap that stays open", {{1}, {3}}, 3, {"m1"}, {"missed"}},
+      {"one numbered for an earlier row of the listener", {{1}, {5}}, 1, {"m1"}, {"missed"}},
+  };
+  for (const OrderCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    stop_listening();
+    listen();
+    change_row("UPDATE listeners SET told = " + std::to_string(c.told));
+    tavix::ClientHandle stream = client_from(nullptr, port(), program_, version_);
+    for (const Sent &each : c.sent) EXPECT_EQ(send_numbered(stream.get(), each.number, each.flags), RPC_TIMEDOUT);
+    ASSERT_TRUE(pinged(stream.get()));
+    EXPECT_EQ(given(), c.given);
+    if (c.later.empty()) continue;
+    const std::vector<std::string> all = joined(c.given, c.later);
+    EXPECT_TRUE(serve_until([&] { return received().size() == all.size(); }));
+    // Nothing is left waiting to be taken as lost again at the looks after.
+    serve_until([] { return false; }, std::chrono::milliseconds(3 * TAVIX_SERVICE_PERIOD_MS));
+    EXPECT_EQ(given(), all);
+  }
+}
+
+TEST_F(Events, TheServiceFindsItsRowRemovedOrAMessageThatNeverCame) {
+  struct Case {
+    const char *name;
+    std::string statement;
+  };
+  const Case cases[] = {
+      {"the row removed, as by a sender that could not reach the listener", "DELETE FROM listeners"},
+      {"a message numbered for the listener that never came", "UPDATE listeners SET told = told + 1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    received().clear();
+    change_row(c.statement);
+    ASSERT_TRUE(serve_until([] { return !received().empty(); }));
+    EXPECT_EQ(given(), std::vector<std::string>{"missed"});
+    EXPECT_EQ(otkdb_count_listeners(), 1);
+  }
+  // The commits that follow are told again.
+  received().clear();
+  EXPECT_EQ(tool({"load", fixture("a.otk", "element a component.PC\n")}), 0);
+  ASSERT_TRUE(serve_until([] { return !received().empty(); }));
+  EXPECT_EQ(received()[0].attributes, ended(change("created", "a")));
 }
 
 TEST_F(Events, AListenerThatIsBusyHoldsNoCommitUpAndLosesNothing) {
@@ -424,16 +549,61 @@ TEST_F(Events, AFloodOfLocalConnectionsNeitherStopsDeliveryNorLeaksDescriptors) 
               std::chrono::duration<double, std::milli>(delivered).count(), open_descriptors() - before);
 }
 
-TEST_F(Events, ConnectionsQuietOrHalfwayThroughARecordAreClosedInTime) {
+int descriptor_of(CLIENT *client) {
+  int fd = -1;
+  clnt_control(client, CLGET_FD, reinterpret_cast<char *>(&fd));
+  return fd;
+}
+
+TEST_F(Events, ConnectionsQuietOrHalfwayThroughARecordAreClosedInTimeAndABusyOneIsNot) {
   const int quiet = connection_to(port());
   const int halfway = connection_to(port());
+  // A sender that keeps sending about once a second stays open past them.
+  tavix::ClientHandle busy = client_from(nullptr, port(), program_, version_);
   serve_once(20);
   const char start_of_record[] = "\x80\x00\x00\x40" "abc";
   ASSERT_EQ(send(halfway, start_of_record, sizeof start_of_record - 1, MSG_NOSIGNAL), 7);
-  EXPECT_TRUE(serve_until([&] { return closed_by_listener(quiet) && closed_by_listener(halfway); },
-                          std::chrono::seconds(3 * tavix::kEventStreamIdleSeconds)));
+  long long sent = 0;
+  auto next = std::chrono::steady_clock::now();
+  auto keep_sending = [&] {
+    if (std::chrono::steady_clock::now() < next) return;
+    send_numbered(busy.get(), ++sent);
+    next += std::chrono::seconds(1);
+  };
+  EXPECT_TRUE(serve_until(
+      [&] {
+        keep_sending();
+        return closed_by_listener(quiet) && closed_by_listener(halfway);
+      },
+      std::chrono::seconds(3 * tavix::kEventStreamIdleSeconds)));
+  EXPECT_FALSE(closed_by_listener(descriptor_of(busy.get())));
+  EXPECT_GE(sent, tavix::kEventStreamIdleSeconds);
+  ASSERT_TRUE(serve_until([&] { return received().size() == static_cast<std::size_t>(sent); }));
+  std::vector<std::string> every;
+  for (long long number = 1; number <= sent; ++number) every.push_back("m" + std::to_string(number));
+  EXPECT_EQ(given(), every);
   close(quiet);
   close(halfway);
+}
+
+TEST_F(Events, PastTheBoundTheLongestQuietConnectionIsClosedFirst) {
+  constexpr std::size_t kPast = 8;
+  std::vector<int> silent;
+  auto closed = [&] { return static_cast<std::size_t>(std::count_if(silent.begin(), silent.end(), closed_by_listener)); };
+  // One at a time, so that each has waited longer than the next.
+  for (std::size_t i = 0; i < tavix::kMaxConnections + kPast; ++i) {
+    silent.push_back(connection_to(port()));
+    const std::size_t open = std::min(i + 1, tavix::kMaxConnections);
+    ASSERT_TRUE(serve_until([&] { return tavix_service_descriptors().size() == open + 1 && closed() == i + 1 - open; }))
+        << i;
+  }
+  std::vector<bool> closed_ones, oldest_ones;
+  for (std::size_t i = 0; i < silent.size(); ++i) {
+    closed_ones.push_back(closed_by_listener(silent[i]));
+    oldest_ones.push_back(i < kPast);
+    close(silent[i]);
+  }
+  EXPECT_EQ(closed_ones, oldest_ones);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Where the database lives, and its creation there.
+#include "database_file.h"
 #include "otkdb.h"
+#include "otkdb_errors.h"
+#include "otkdb_listeners.h"
 #include "temporary_database.h"
 
 #include <cstdlib>
@@ -65,6 +68,29 @@ TEST(DatabaseOpenTest, FailsCleanlyWhereNoFolderCanBeMade) {
   otkdb_buffer buf;
   EXPECT_FALSE(otkdb_read("Home", buf));
   EXPECT_FALSE(otkdb_lock(0, 0));
+}
+
+// A database made before the messages to each listener were counted gets
+// the count on its next opening, and keeps its listeners.
+TEST(DatabaseOpenTest, ListenersOfAnOlderDatabaseGetTheirCountOfMessages) {
+  TemporaryFolder folder;
+  setenv("OTK_DATABASE_DIR", folder.path().c_str(), 1);
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(database_file(folder.path()).c_str(), &db), SQLITE_OK);
+  const char *older =
+      "CREATE TABLE listeners (host BLOB NOT NULL, program INTEGER NOT NULL, version INTEGER NOT NULL,"
+      " procedure INTEGER NOT NULL, pid INTEGER NOT NULL, PRIMARY KEY (host, program, version));"
+      "INSERT INTO listeners VALUES (CAST('here' AS BLOB), 7, 1, 23, 1);";
+  EXPECT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(otkdb_open());
+  EXPECT_EQ(otkdb_count_listeners(), 1);
+  EXPECT_EQ(otkdb_listener_told("here", 7, 1), 0);
+  EXPECT_EQ(otkdb_listener_told("here", 8, 1), -1);
+  EXPECT_EQ(otk_error, OTKDB_ERR_NOT_FOUND);
+  otkdb_buffer buf;
+  ASSERT_TRUE(otkdb_init_buffer("kept", "component.IPX_PC", buf));
+  EXPECT_TRUE(otkdb_add(buf));
 }
 
 }  // namespace
