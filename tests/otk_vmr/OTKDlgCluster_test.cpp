@@ -402,7 +402,7 @@ TEST_P(TypedGroup, ApplyStoresWhatTheFieldShows) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, TypedGroup,
     ::testing::Values(TypedGroupCase{"letters", false, "abc", "12", "Server--12--"},
-                      TypedGroupCase{"out of range", true, "1500", "999", "Server--999--"},
+                      TypedGroupCase{"longer than the highest number", true, "1500", "150", "Server--150--"},
                       TypedGroupCase{"empty", true, "", "0", "Server"},
                       TypedGroupCase{"in range", true, "45", "45", "Server--45--"},
                       TypedGroupCase{"digits among letters", true, "4x5", "45", "Server--45--"}));

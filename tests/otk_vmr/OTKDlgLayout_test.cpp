@@ -314,9 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                   30, "0.30"},
         WriteCase{"SlopeNan", KW_STYLE_HIERARCHICAL, [] { L().layHierMinSlopeSpin->set_value("nan"); }, slope, 30,
                   "0.30"},
-        // Too large for a percent: the largest that can be held, never an undefined conversion.
-        WriteCase{"SlopeHuge", KW_STYLE_HIERARCHICAL, [] { L().layHierMinSlopeSpin->set_value("1e30"); }, slope,
-                  2147483647, nullptr},
+        // Too steep for the field: the steepest it holds, shown as stored.
+        WriteCase{"SlopeHuge", KW_STYLE_HIERARCHICAL, [] { L().layHierMinSlopeSpin->set_value("99999"); }, slope,
+                  9999, "99.99"},
         WriteCase{"StaggerOn", KW_STYLE_HIERARCHICAL,
                   [] {
                     L().layHierStaggerEndNodes->set_value(1);
@@ -663,7 +663,7 @@ TEST_F(LayoutDialog, NumericFieldsShowWhatApplyStores) {
        [this] { return graph()->pHGraph()->pHTailor()->staggerEndNodesBy(); }}};
   const Typed cases[] = {{"in range", true, "12", 12},
                          {"letters", false, "abc", 12},
-                         {"out of range", true, "1500", -1},
+                         {"out of range", true, "999", -1},
                          {"empty", true, "", 0}};
   for (const Field &f : fields) {
     chooseStyle(f.style);

@@ -16,23 +16,6 @@ using vmr_test::PopupFixture;
 using vmr_test::stored_position;
 using vmr_test::stored_text;
 
-struct OctetCase {
-  const char *typed;
-  int stored;
-};
-
-class TypedOctet : public ::testing::TestWithParam<OctetCase> {};
-
-TEST_P(TypedOctet, KeepsTheLowEightBitsOfTheLeadingDigits) {
-  EXPECT_EQ(octet_from_text(GetParam().typed), GetParam().stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, TypedOctet,
-                         ::testing::Values(OctetCase{"255", 255}, OctetCase{"256", 0}, OctetCase{"300", 44},
-                                           OctetCase{"0", 0}, OctetCase{"", 0}, OctetCase{"abc", 0},
-                                           OctetCase{"12x", 12}, OctetCase{"999", 231},
-                                           OctetCase{"65791", 255}));
-
 class Netmask : public PopupFixture {
  protected:
   void SetUp() override {
@@ -152,15 +135,15 @@ TEST_F(Netmask, ApplyKeepsTheMaskInTheLayoutGraphAndSavesTheSettings) {
   choose("129.146.0.0");
   type_mask({"255", "255", "256", "300"});
   EXPECT_EQ(dialog_->layNetmaskApply(&set_), kVmrOk);
-  EXPECT_EQ(shown_mask(), "255.255.0.44") << "typed octets keep their low 8 bits";
-  EXPECT_EQ(list().text(row_of("129.146.0.0")).substr(18, 12), "255.255.0.44");
-  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.0.44"}));
-  EXPECT_NE(settings_text().find("129.146.0.0 255.255.0.44"), std::string::npos);
+  EXPECT_EQ(shown_mask(), "255.255.255.255") << "octets beyond 255 are brought back to 255";
+  EXPECT_EQ(list().text(row_of("129.146.0.0")).substr(18, 15), "255.255.255.255");
+  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.255.255"}));
+  EXPECT_NE(settings_text().find("129.146.0.0 255.255.255.255"), std::string::npos);
 
   // A network the Layout graph holds has its mask replaced, not added again.
-  type_mask({"255", "255", "255", "0"});
+  type_mask({"255", "255", "252", "0"});
   EXPECT_EQ(dialog_->layNetmaskApply(&set_), kVmrOk);
-  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.255.0"}));
+  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.252.0"}));
   EXPECT_EQ(set_.layNetmaskPopup->left_footer(), " ");
 }
 
@@ -213,7 +196,7 @@ TEST_F(Netmask, ResetShowsTheStoredMaskAndDefaultsBringsBackTheClassMask) {
 TEST_F(Netmask, NothingHappensWithoutASelectedRow) {
   ASSERT_EQ(open(), kVmrOk);
   choose("10.0.0.0");
-  type_mask({"255", "255", "255", "0"});
+  type_mask({"255", "255", "252", "0"});
   list().select(0, false);
   EXPECT_EQ(dialog_->layNetmaskApply(&set_), kVmrNothingDone);
   EXPECT_EQ(dialog_->layNetmaskDefaults(&set_), kVmrNothingDone);

@@ -98,7 +98,7 @@ TEST_F(PrintWindowTest, EveryControlCarriesItsLabelHelpKeyAndControlSet) {
     SCOPED_TRACE(range.field->label());
     EXPECT_EQ(range.field->minimum(), range.minimum);
     EXPECT_EQ(range.field->maximum(), range.maximum);
-    EXPECT_EQ(range.field->stored_length(), 80);
+    EXPECT_EQ(range.field->stored_length(), static_cast<int>(std::to_string(range.maximum).size()));
   }
 }
 

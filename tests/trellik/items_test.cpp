@@ -165,10 +165,11 @@ TEST_F(Items, NumericFieldBringsTypedNumbersIntoRange) {
   EXPECT_EQ(g().count->number(), 32);
   xtest::focus(g().count->control());
   g().count->set_value("");
+  // A fourth digit would make no number of 0-999: the field takes three.
   xtest::type("1234");
   xtest::press(XK_Return);
-  EXPECT_TRUE(reported("count 999"));
-  EXPECT_EQ(g().count->number(), 999);
+  EXPECT_TRUE(reported("count 123"));
+  EXPECT_EQ(g().count->number(), 123);
   g().count->set_number(-5);
   EXPECT_EQ(g().count->value(), "0");
   g().count->set_value("abc");
@@ -182,7 +183,7 @@ TEST_F(Items, NumericFieldTakesDigitsOnlyAndShowsWhatItReads) {
     const char *kept;  // what the field holds after the keys
     int number;
   };
-  for (const Case &c : {Case{"abc", "", 0}, Case{"4x2", "42", 42}, Case{"-7", "7", 7}, Case{"1500", "1500", 999},
+  for (const Case &c : {Case{"abc", "", 0}, Case{"4x2", "42", 42}, Case{"-7", "7", 7}, Case{"1500", "150", 150},
                         Case{"", "", 0}}) {
     g().count->set_value("");
     xtest::focus(g().count->control());
