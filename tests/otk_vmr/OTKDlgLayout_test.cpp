@@ -28,6 +28,7 @@
 #include "otkdlglayout_popup1_objects.h"
 #include "trellik/notifier.h"
 #include "vmr_results.h"
+#include "typed_field_rows.h"
 #include "vmr_test_support.h"
 
 namespace {
@@ -676,6 +677,52 @@ TEST_F(LayoutDialog, NumericFieldsShowWhatApplyStores) {
       int expected = c.stored < 0 ? f.field->maximum() : c.stored;
       EXPECT_EQ(f.stored(), expected) << f.field->label() << " " << c.what;
       EXPECT_EQ(f.field->value(), std::to_string(expected)) << f.field->label() << " " << c.what;
+    }
+  }
+}
+
+// Every number field of the three panels, each row of keys: the field shows what the settings
+// file then holds, and a second Apply, untouched, keeps both.
+TEST_F(LayoutDialog, EveryNumberFieldShowsWhatItStores) {
+  struct Field {
+    int style;
+    trellik::NumericField *field;
+    trellik::Button *apply;
+    std::function<int(OTKDigraph &)> stored;
+  };
+  open(KW_STYLE_HIERARCHICAL);
+  graph()->pHGraph()->pHTailor()->staggerEndNodes(1);
+  graph()->pHGraph()->pHTailor()->staggerEndNodesBy(40);
+  graph()->pHGraph()->pHTailor()->minimumSlopePercent(30);
+  graph()->pCGraph()->pCTailor()->edgeDegree(7);
+  dialog_->setHierPanelFields(&L(), graph());
+  dialog_->setCircPanelFields(&L(), graph());
+  const Field fields[] = {
+      {KW_STYLE_CIRCULAR, L().layCircDegreeEntry, L().layCircApply,
+       [](OTKDigraph &g) { return g.pCGraph()->pCTailor()->edgeDegree(); }},
+      {KW_STYLE_HIERARCHICAL, L().layHierMinSlopeSpin, L().layHierApply,
+       [](OTKDigraph &g) { return g.pHGraph()->pHTailor()->minimumSlopePercent(); }},
+      {KW_STYLE_HIERARCHICAL, L().layHierStaggerEndNodesBy, L().layHierApply,
+       [](OTKDigraph &g) { return g.pHGraph()->pHTailor()->staggerEndNodesBy(); }}};
+  for (const Field &f : fields) {
+    chooseStyle(f.style);
+    f.field->set_number(f.field->maximum());
+    EXPECT_TRUE(vmr_test::shows_whole(*f.field)) << f.field->label() << " shows its longest number whole";
+    press(f.apply);
+    for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
+      SCOPED_TRACE(f.field->label() + ": " + row.what);
+      const int expected = row.expected(*f.field, f.field->number());
+      L().popup1->set_left_footer(" ");
+      vmr_test::type_row(*f.field, row);
+      if (row.refused) {
+        EXPECT_EQ(L().popup1->left_footer(), vmr_test::refusal_footer(*f.field));
+      }
+      EXPECT_TRUE(vmr_test::shows_whole(*f.field)) << f.field->value();
+      for (int apply = 0; apply < 2; ++apply) {
+        press(f.apply);
+        EXPECT_EQ(f.stored(*savedSettings()), expected) << "apply " << apply;
+        EXPECT_EQ(f.field->value(), f.field->text_of(expected)) << "apply " << apply;
+      }
     }
   }
 }

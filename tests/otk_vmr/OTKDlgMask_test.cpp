@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "OTKDlgMask.h"
+#include "typed_field_rows.h"
 #include "vmr_results.h"
 
 namespace {
@@ -47,7 +48,7 @@ class Netmask : public PopupFixture {
     dialog_->layNetmaskListSelect(row);
   }
 
-  std::vector<trellik::TextField *> mask_fields() {
+  std::vector<trellik::NumericField *> mask_fields() {
     return {set_.layCircFirstNetmask, set_.layCircSecondNetmask, set_.layCircThirdNetmask, set_.layCircFourthNetmask};
   }
 
@@ -234,6 +235,53 @@ TEST_F(Netmask, TypedOctetsAndButtonsDriveTheMask) {
   EXPECT_EQ(kept_masks(), (std::vector<std::string>{"192.168.7.0 255.255.255.248"}));
   xtest::click(set_.layNetmaskDefaults->control());
   ASSERT_TRUE(xtest::wait_for([&] { return kept_masks().front() == "192.168.7.0 255.255.255.0"; }));
+}
+
+// An octet of the mask that a text "network mask" gives the network, or -1.
+int octet_of(const std::string &text, const std::string &network, int octet) {
+  std::size_t at = text.find(network + " ");
+  if (at == std::string::npos) return -1;
+  std::istringstream mask(text.substr(at + network.size() + 1));
+  int value = -1;
+  char dot = 0;
+  for (int i = 0; i <= octet; ++i) {
+    if (i > 0) mask >> dot;
+    mask >> value;
+  }
+  return value;
+}
+
+// Each editable octet of a class A mask, each row of keys: the octet shows what the Layout graph and
+// the settings file then hold, and a second Apply, untouched, keeps it. The pop-up has no footer: the
+// Layout window's says what the octet takes.
+TEST_F(Netmask, EveryMaskOctetShowsWhatIsKept) {
+  ASSERT_EQ(open(), kVmrOk);
+  xtest::show(*set_.layNetmaskPopup);
+  choose("10.0.0.0");
+  for (int octet = 1; octet < 4; ++octet) {
+    trellik::NumericField &field = *mask_fields()[static_cast<std::size_t>(octet)];
+    field.set_number(field.maximum());
+    EXPECT_TRUE(vmr_test::shows_whole(field)) << "255 shows whole";
+    for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
+      SCOPED_TRACE("octet " + std::to_string(octet + 1) + ": " + row.what);
+      const int expected = row.expected(field, field.number());
+      layoutFrame_->set_left_footer(" ");
+      vmr_test::type_row(field, row);
+      if (row.refused) {
+        EXPECT_EQ(layoutFrame_->left_footer(), vmr_test::refusal_footer(field));
+      }
+      for (int apply = 0; apply < 2; ++apply) {
+        xtest::click(set_.layNetmaskApply->control());
+        std::string kept;
+        ASSERT_TRUE(xtest::wait_for([&] {
+          kept = kept_masks().empty() ? "" : kept_masks().front();
+          return octet_of(kept, "10.0.0.0", octet) == expected;
+        })) << "apply " << apply << ": " << kept;
+        EXPECT_EQ(octet_of(settings_text(), "10.0.0.0", octet), expected) << "apply " << apply;
+        EXPECT_EQ(field.value(), std::to_string(expected)) << "apply " << apply;
+      }
+    }
+  }
 }
 
 }  // namespace

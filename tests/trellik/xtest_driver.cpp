@@ -92,7 +92,7 @@ void press(KeySym key) {
 
 void type(const std::string &text) {
   for (char c : text) {
-    KeySym key = c == ' ' ? XK_space : c == '.' ? XK_period : XStringToKeysym(std::string(1, c).c_str());
+    KeySym key = c == ' ' ? XK_space : c == '.' ? XK_period : c == '-' ? XK_minus : XStringToKeysym(std::string(1, c).c_str());
     KeyCode code = XKeysymToKeycode(dpy(), key);
     XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
     XTestFakeKeyEvent(dpy(), code, False, CurrentTime);
