@@ -127,13 +127,18 @@ void TextField::make_room_for(const std::string &text) {
   XmString shown = detail::make_string(text, TextStyle::plain);
   const Dimension needed = XmStringWidth(detail::render_table(), shown);
   XmStringFree(shown);
+  Dimension margin = 0, shadow = 0, highlight = 0;
+  XtVaGetValues(control(), XmNmarginWidth, &margin, XmNshadowThickness, &shadow, XmNhighlightThickness, &highlight,
+                nullptr);
+  // The caret needs a pixel beyond the last character.
+  const int wanted_width = needed + 2 * (margin + shadow + highlight) + 1;
+  // The width a number of columns asks for; the item's box, laid out again below, then gives it.
   for (int tries = 0; tries < kMostColumns; ++tries) {
-    Dimension width = 0, margin = 0, shadow = 0, highlight = 0;
+    XtWidgetGeometry wanted{};
+    XtQueryGeometry(control(), nullptr, &wanted);
+    if (!(wanted.request_mode & CWWidth) || wanted.width >= wanted_width) break;
     short columns = 0;
-    XtVaGetValues(control(), XmNwidth, &width, XmNmarginWidth, &margin, XmNshadowThickness, &shadow,
-                  XmNhighlightThickness, &highlight, XmNcolumns, &columns, nullptr);
-    // The caret needs a pixel beyond the last character.
-    if (width >= needed + 2 * (margin + shadow + highlight) + 1) break;
+    XtVaGetValues(control(), XmNcolumns, &columns, nullptr);
     XtVaSetValues(control(), XmNcolumns, static_cast<short>(columns + 1), nullptr);
   }
   relayout();

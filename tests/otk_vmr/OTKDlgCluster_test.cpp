@@ -388,7 +388,7 @@ TEST_F(Grouping, GroupIDShowsWhatTheDatabaseHolds) {
   select_rows({"srv2"});
   trellik::NumericField &field = *set_.layClusterNodeGroupField;
   field.set_number(field.maximum());
-  EXPECT_TRUE(vmr_test::shows_whole(field)) << "the highest group number shows whole";
+  EXPECT_TRUE(xtest::shows_whole(field.control())) << "the highest group number shows whole";
   field.set_number(12);
   for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
     SCOPED_TRACE(row.what);

@@ -707,7 +707,7 @@ TEST_F(LayoutDialog, EveryNumberFieldShowsWhatItStores) {
   for (const Field &f : fields) {
     chooseStyle(f.style);
     f.field->set_number(f.field->maximum());
-    EXPECT_TRUE(vmr_test::shows_whole(*f.field)) << f.field->label() << " shows its longest number whole";
+    EXPECT_TRUE(xtest::shows_whole(f.field->control())) << f.field->label() << " shows its longest number whole";
     press(f.apply);
     for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
       SCOPED_TRACE(f.field->label() + ": " + row.what);
@@ -717,7 +717,7 @@ TEST_F(LayoutDialog, EveryNumberFieldShowsWhatItStores) {
       if (row.refused) {
         EXPECT_EQ(L().popup1->left_footer(), vmr_test::refusal_footer(*f.field));
       }
-      EXPECT_TRUE(vmr_test::shows_whole(*f.field)) << f.field->value();
+      EXPECT_TRUE(xtest::shows_whole(f.field->control())) << f.field->value();
       for (int apply = 0; apply < 2; ++apply) {
         press(f.apply);
         EXPECT_EQ(f.stored(*savedSettings()), expected) << "apply " << apply;

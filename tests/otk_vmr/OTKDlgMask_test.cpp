@@ -261,7 +261,7 @@ TEST_F(Netmask, EveryMaskOctetShowsWhatIsKept) {
   for (int octet = 1; octet < 4; ++octet) {
     trellik::NumericField &field = *mask_fields()[static_cast<std::size_t>(octet)];
     field.set_number(field.maximum());
-    EXPECT_TRUE(vmr_test::shows_whole(field)) << "255 shows whole";
+    EXPECT_TRUE(xtest::shows_whole(field.control())) << "255 shows whole";
     for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
       SCOPED_TRACE("octet " + std::to_string(octet + 1) + ": " + row.what);
       const int expected = row.expected(field, field.number());

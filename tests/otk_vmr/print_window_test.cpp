@@ -363,7 +363,7 @@ TEST_F(PrintWindowTest, EveryNumberFieldShowsWhatTheSettingsFileHolds) {
     reach(*window_, f.use);
     trellik::Button *calculate = f.use.format == 0 ? controls().printCalcPages : controls().printCalcImageSize;
     field.set_number(field.maximum());
-    EXPECT_TRUE(vmr_test::shows_whole(field)) << field.label() << " shows its longest number whole";
+    EXPECT_TRUE(xtest::shows_whole(field.control())) << field.label() << " shows its longest number whole";
     for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
       SCOPED_TRACE(field.label() + " " + row.what);
       const int expected = row.expected(field, field.number());

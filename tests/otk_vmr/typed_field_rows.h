@@ -68,19 +68,6 @@ inline void type_row(trellik::TextField &field, const TypedRow &row) {
   xtest::type(keys_for(row, field));
 }
 
-// Whether the field shows its whole text: its first and its last character are both in view.
-inline bool shows_whole(trellik::TextField &field) {
-  Widget text = field.control();
-  XmTextFieldSetInsertionPosition(text, XmTextFieldGetLastPosition(text));
-  xtest::settle();
-  Dimension width = 0;
-  XtVaGetValues(text, XmNwidth, &width, nullptr);
-  Position first_x = 0, last_x = 0, y = 0;
-  bool first = XmTextFieldPosToXY(text, 0, &first_x, &y);
-  bool last = XmTextFieldPosToXY(text, XmTextFieldGetLastPosition(text), &last_x, &y);
-  return first && last && first_x >= 0 && last_x < static_cast<Position>(width);
-}
-
 // The footer a refused key leaves in the frame that has one.
 inline std::string refusal_footer(const trellik::NumericField &field) {
   return "This field takes a number from " + field.text_of(field.minimum()) + " to " + field.text_of(field.maximum()) +

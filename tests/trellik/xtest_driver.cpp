@@ -2,6 +2,7 @@
 #include "xtest_driver.h"
 
 #include <X11/extensions/XTest.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include "trellik/frame.h"
@@ -55,6 +56,17 @@ void show(trellik::Frame &frame) {
     return XGetWindowAttributes(dpy(), frame.x_window(), &attributes) && attributes.map_state == IsViewable;
   });
   settle();
+}
+
+bool shows_whole(Widget text) {
+  XmTextFieldSetInsertionPosition(text, XmTextFieldGetLastPosition(text));
+  settle();
+  Dimension width = 0;
+  XtVaGetValues(text, XmNwidth, &width, nullptr);
+  Position first_x = 0, last_x = 0, y = 0;
+  bool first = XmTextFieldPosToXY(text, 0, &first_x, &y);
+  bool last = XmTextFieldPosToXY(text, XmTextFieldGetLastPosition(text), &last_x, &y);
+  return first && last && first_x >= 0 && last_x < static_cast<Position>(width);
 }
 
 void click(Widget widget, int button, int x, int y) {
