@@ -1,5 +1,5 @@
-// The keys a user may type into a number field of any window, and what the
-// field must then show and store: one table for every window's sweep.
+// The keys a user may type into a typed field of any window, and what a
+// number field must then show and store: one table for every window's sweep.
 #pragma once
 
 #include <Xm/TextF.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "trellik/frame.h"
 #include "trellik/text_field.h"
 #include "../trellik/xtest_driver.h"
 
