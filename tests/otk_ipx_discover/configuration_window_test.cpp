@@ -66,6 +66,31 @@ TEST_F(Configuration, FieldChecksRefuseWithANoticeAndEmptyTheField) {
   }
 }
 
+// Each field shows whole the longest entry an agent's record keeps of its kind.
+TEST_F(Configuration, EveryFieldShowsTheLongestEntryItKeepsWhole) {
+  using Set = discover_properties_objects;
+  // As long as a record keeps (19 characters).
+  const std::string longest_name = "Fileserver-North-19";
+  ASSERT_EQ(longest_name.size(), sizeof(Server{}.name) - 1);
+  const struct {
+    trellik::TextField *Set::*field;
+    std::string entry;
+  } fields[] = {
+      {&Set::server_name, longest_name},       {&Set::nxis_passwd, longest_name},
+      {&Set::confirm_passwd, longest_name},    {&Set::ip_address, "255.255.255.255"},
+      {&Set::start_date, "12/31/1999"},        {&Set::stop_date, "12/31/1999"},
+      {&Set::start_time, "12:45pm"},           {&Set::stop_time, "12:45pm"},
+      {&Set::period_time, "23:45"},
+  };
+  xtest::click(controls().schedule_discover->choice_widget(0));
+  for (const auto &f : fields) {
+    trellik::TextField &field = *(controls().*f.field);
+    SCOPED_TRACE(field.label());
+    field.set_value(f.entry);
+    EXPECT_TRUE(xtest::shows_whole(field.control()));
+  }
+}
+
 TEST_F(Configuration, AddRefusesMissingFieldsBadAddressesAndDuplicates) {
   struct Case {
     const char *name, *ip, *password;

@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 
 #include "OTKDlgCluster.h"
+#include "typed_field_rows.h"
 #include "vmr_messages.h"
 #include "vmr_results.h"
 
@@ -371,41 +373,41 @@ TEST_F(Grouping, FilterAndSortKeepTheGraphWithoutReadingAgain) {
   EXPECT_EQ(dialog_->layClusterListSortBy(), kClusterSortByIP);
 }
 
-struct TypedGroupCase {
-  const char *what;
-  bool cleared;      // the field emptied before the keys
-  const char *keys;  // typed at the end of the field
-  const char *shown;  // the field after Apply
-  const char *stored;
-};
+// The group number the database holds for an element: its field's trailer, 0 without one.
+int stored_group(const char *name) {
+  const std::string text = stored_text(name, "_groupId_Layout");
+  const std::size_t open = text.find("--");
+  return open == std::string::npos ? 0 : std::atoi(text.c_str() + open + 2);
+}
 
-class TypedGroup : public Grouping, public ::testing::WithParamInterface<TypedGroupCase> {};
-
-// srv2 is in group 12: what the field shows after Apply is what the database holds.
-TEST_P(TypedGroup, ApplyStoresWhatTheFieldShows) {
-  const TypedGroupCase &c = GetParam();
+// srv2 is in group 12: after each row of keys what the field shows after Apply is what the database
+// and the list hold, and a second Apply, untouched, keeps it.
+TEST_F(Grouping, GroupIDShowsWhatTheDatabaseHolds) {
   ASSERT_EQ(open(), kVmrOk);
   xtest::show(*set_.layClusterPopup1);
   select_rows({"srv2"});
   trellik::NumericField &field = *set_.layClusterNodeGroupField;
-  if (c.cleared) field.set_value("");
-  xtest::focus(field.control());
-  XmTextFieldSetInsertionPosition(field.control(), XmTextFieldGetLastPosition(field.control()));
-  xtest::type(c.keys);
-  xtest::click(set_.layClusterApply->control());
-  ASSERT_TRUE(xtest::wait_for([&] { return stored_text("srv2", "_groupId_Layout") == c.stored; }))
-      << c.what << ": " << stored_text("srv2", "_groupId_Layout");
-  EXPECT_EQ(field.value(), c.shown) << c.what;
-  EXPECT_EQ(list().text(row_of("srv2")).substr(22, 3), std::string(3 - std::strlen(c.shown), ' ') + c.shown) << c.what;
+  field.set_number(field.maximum());
+  EXPECT_TRUE(xtest::shows_whole(field.control())) << "the highest group number shows whole";
+  field.set_number(12);
+  for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
+    SCOPED_TRACE(row.what);
+    const int expected = row.expected(field, field.number());
+    set_.layClusterPopup1->set_left_footer(" ");
+    vmr_test::type_row(field, row);
+    if (row.refused) {
+      EXPECT_EQ(set_.layClusterPopup1->left_footer(), vmr_test::refusal_footer(field));
+    }
+    for (int apply = 0; apply < 2; ++apply) {
+      xtest::click(set_.layClusterApply->control());
+      ASSERT_TRUE(xtest::wait_for([&] { return stored_group("srv2") == expected; }))
+          << "apply " << apply << ": " << stored_text("srv2", "_groupId_Layout");
+      EXPECT_EQ(field.value(), std::to_string(expected));
+      const std::string shown = std::to_string(expected);
+      EXPECT_EQ(list().text(row_of("srv2")).substr(22, 3), std::string(3 - shown.size(), ' ') + shown);
+    }
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TypedGroup,
-    ::testing::Values(TypedGroupCase{"letters", false, "abc", "12", "Server--12--"},
-                      TypedGroupCase{"out of range", true, "1500", "999", "Server--999--"},
-                      TypedGroupCase{"empty", true, "", "0", "Server"},
-                      TypedGroupCase{"in range", true, "45", "45", "Server--45--"},
-                      TypedGroupCase{"digits among letters", true, "4x5", "45", "Server--45--"}));
 
 TEST_F(Grouping, PointerAndKeysDriveSortApplyAndUngroup) {
   ASSERT_EQ(open(), kVmrOk);

@@ -28,6 +28,7 @@
 #include "otkdlglayout_popup1_objects.h"
 #include "trellik/notifier.h"
 #include "vmr_results.h"
+#include "typed_field_rows.h"
 #include "vmr_test_support.h"
 
 namespace {
@@ -314,9 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                   30, "0.30"},
         WriteCase{"SlopeNan", KW_STYLE_HIERARCHICAL, [] { L().layHierMinSlopeSpin->set_value("nan"); }, slope, 30,
                   "0.30"},
-        // Too large for a percent: the largest that can be held, never an undefined conversion.
-        WriteCase{"SlopeHuge", KW_STYLE_HIERARCHICAL, [] { L().layHierMinSlopeSpin->set_value("1e30"); }, slope,
-                  2147483647, nullptr},
+        // Too steep for the field: the steepest it holds, shown as stored.
+        WriteCase{"SlopeHuge", KW_STYLE_HIERARCHICAL, [] { L().layHierMinSlopeSpin->set_value("99999"); }, slope,
+                  9999, "99.99"},
         WriteCase{"StaggerOn", KW_STYLE_HIERARCHICAL,
                   [] {
                     L().layHierStaggerEndNodes->set_value(1);
@@ -663,7 +664,7 @@ TEST_F(LayoutDialog, NumericFieldsShowWhatApplyStores) {
        [this] { return graph()->pHGraph()->pHTailor()->staggerEndNodesBy(); }}};
   const Typed cases[] = {{"in range", true, "12", 12},
                          {"letters", false, "abc", 12},
-                         {"out of range", true, "1500", -1},
+                         {"out of range", true, "999", -1},
                          {"empty", true, "", 0}};
   for (const Field &f : fields) {
     chooseStyle(f.style);
@@ -676,6 +677,52 @@ TEST_F(LayoutDialog, NumericFieldsShowWhatApplyStores) {
       int expected = c.stored < 0 ? f.field->maximum() : c.stored;
       EXPECT_EQ(f.stored(), expected) << f.field->label() << " " << c.what;
       EXPECT_EQ(f.field->value(), std::to_string(expected)) << f.field->label() << " " << c.what;
+    }
+  }
+}
+
+// Every number field of the three panels, each row of keys: the field shows what the settings
+// file then holds, and a second Apply, untouched, keeps both.
+TEST_F(LayoutDialog, EveryNumberFieldShowsWhatItStores) {
+  struct Field {
+    int style;
+    trellik::NumericField *field;
+    trellik::Button *apply;
+    std::function<int(OTKDigraph &)> stored;
+  };
+  open(KW_STYLE_HIERARCHICAL);
+  graph()->pHGraph()->pHTailor()->staggerEndNodes(1);
+  graph()->pHGraph()->pHTailor()->staggerEndNodesBy(40);
+  graph()->pHGraph()->pHTailor()->minimumSlopePercent(30);
+  graph()->pCGraph()->pCTailor()->edgeDegree(7);
+  dialog_->setHierPanelFields(&L(), graph());
+  dialog_->setCircPanelFields(&L(), graph());
+  const Field fields[] = {
+      {KW_STYLE_CIRCULAR, L().layCircDegreeEntry, L().layCircApply,
+       [](OTKDigraph &g) { return g.pCGraph()->pCTailor()->edgeDegree(); }},
+      {KW_STYLE_HIERARCHICAL, L().layHierMinSlopeSpin, L().layHierApply,
+       [](OTKDigraph &g) { return g.pHGraph()->pHTailor()->minimumSlopePercent(); }},
+      {KW_STYLE_HIERARCHICAL, L().layHierStaggerEndNodesBy, L().layHierApply,
+       [](OTKDigraph &g) { return g.pHGraph()->pHTailor()->staggerEndNodesBy(); }}};
+  for (const Field &f : fields) {
+    chooseStyle(f.style);
+    f.field->set_number(f.field->maximum());
+    EXPECT_TRUE(xtest::shows_whole(f.field->control())) << f.field->label() << " shows its longest number whole";
+    press(f.apply);
+    for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
+      SCOPED_TRACE(f.field->label() + ": " + row.what);
+      const int expected = row.expected(*f.field, f.field->number());
+      L().popup1->set_left_footer(" ");
+      vmr_test::type_row(*f.field, row);
+      if (row.refused) {
+        EXPECT_EQ(L().popup1->left_footer(), vmr_test::refusal_footer(*f.field));
+      }
+      EXPECT_TRUE(xtest::shows_whole(f.field->control())) << f.field->value();
+      for (int apply = 0; apply < 2; ++apply) {
+        press(f.apply);
+        EXPECT_EQ(f.stored(*savedSettings()), expected) << "apply " << apply;
+        EXPECT_EQ(f.field->value(), f.field->text_of(expected)) << "apply " << apply;
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "OTKDlgMask.h"
+#include "typed_field_rows.h"
 #include "vmr_results.h"
 
 namespace {
@@ -15,23 +16,6 @@ namespace {
 using vmr_test::PopupFixture;
 using vmr_test::stored_position;
 using vmr_test::stored_text;
-
-struct OctetCase {
-  const char *typed;
-  int stored;
-};
-
-class TypedOctet : public ::testing::TestWithParam<OctetCase> {};
-
-TEST_P(TypedOctet, KeepsTheLowEightBitsOfTheLeadingDigits) {
-  EXPECT_EQ(octet_from_text(GetParam().typed), GetParam().stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, TypedOctet,
-                         ::testing::Values(OctetCase{"255", 255}, OctetCase{"256", 0}, OctetCase{"300", 44},
-                                           OctetCase{"0", 0}, OctetCase{"", 0}, OctetCase{"abc", 0},
-                                           OctetCase{"12x", 12}, OctetCase{"999", 231},
-                                           OctetCase{"65791", 255}));
 
 class Netmask : public PopupFixture {
  protected:
@@ -64,7 +48,7 @@ class Netmask : public PopupFixture {
     dialog_->layNetmaskListSelect(row);
   }
 
-  std::vector<trellik::TextField *> mask_fields() {
+  std::vector<trellik::NumericField *> mask_fields() {
     return {set_.layCircFirstNetmask, set_.layCircSecondNetmask, set_.layCircThirdNetmask, set_.layCircFourthNetmask};
   }
 
@@ -152,15 +136,15 @@ TEST_F(Netmask, ApplyKeepsTheMaskInTheLayoutGraphAndSavesTheSettings) {
   choose("129.146.0.0");
   type_mask({"255", "255", "256", "300"});
   EXPECT_EQ(dialog_->layNetmaskApply(&set_), kVmrOk);
-  EXPECT_EQ(shown_mask(), "255.255.0.44") << "typed octets keep their low 8 bits";
-  EXPECT_EQ(list().text(row_of("129.146.0.0")).substr(18, 12), "255.255.0.44");
-  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.0.44"}));
-  EXPECT_NE(settings_text().find("129.146.0.0 255.255.0.44"), std::string::npos);
+  EXPECT_EQ(shown_mask(), "255.255.255.255") << "octets beyond 255 are brought back to 255";
+  EXPECT_EQ(list().text(row_of("129.146.0.0")).substr(18, 15), "255.255.255.255");
+  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.255.255"}));
+  EXPECT_NE(settings_text().find("129.146.0.0 255.255.255.255"), std::string::npos);
 
   // A network the Layout graph holds has its mask replaced, not added again.
-  type_mask({"255", "255", "255", "0"});
+  type_mask({"255", "255", "252", "0"});
   EXPECT_EQ(dialog_->layNetmaskApply(&set_), kVmrOk);
-  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.255.0"}));
+  EXPECT_EQ(kept_masks(), (std::vector<std::string>{"129.146.0.0 255.255.252.0"}));
   EXPECT_EQ(set_.layNetmaskPopup->left_footer(), " ");
 }
 
@@ -213,7 +197,7 @@ TEST_F(Netmask, ResetShowsTheStoredMaskAndDefaultsBringsBackTheClassMask) {
 TEST_F(Netmask, NothingHappensWithoutASelectedRow) {
   ASSERT_EQ(open(), kVmrOk);
   choose("10.0.0.0");
-  type_mask({"255", "255", "255", "0"});
+  type_mask({"255", "255", "252", "0"});
   list().select(0, false);
   EXPECT_EQ(dialog_->layNetmaskApply(&set_), kVmrNothingDone);
   EXPECT_EQ(dialog_->layNetmaskDefaults(&set_), kVmrNothingDone);
@@ -251,6 +235,53 @@ TEST_F(Netmask, TypedOctetsAndButtonsDriveTheMask) {
   EXPECT_EQ(kept_masks(), (std::vector<std::string>{"192.168.7.0 255.255.255.248"}));
   xtest::click(set_.layNetmaskDefaults->control());
   ASSERT_TRUE(xtest::wait_for([&] { return kept_masks().front() == "192.168.7.0 255.255.255.0"; }));
+}
+
+// An octet of the mask that a text "network mask" gives the network, or -1.
+int octet_of(const std::string &text, const std::string &network, int octet) {
+  std::size_t at = text.find(network + " ");
+  if (at == std::string::npos) return -1;
+  std::istringstream mask(text.substr(at + network.size() + 1));
+  int value = -1;
+  char dot = 0;
+  for (int i = 0; i <= octet; ++i) {
+    if (i > 0) mask >> dot;
+    mask >> value;
+  }
+  return value;
+}
+
+// Each editable octet of a class A mask, each row of keys: the octet shows what the Layout graph and
+// the settings file then hold, and a second Apply, untouched, keeps it. The pop-up has no footer: the
+// Layout window's says what the octet takes.
+TEST_F(Netmask, EveryMaskOctetShowsWhatIsKept) {
+  ASSERT_EQ(open(), kVmrOk);
+  xtest::show(*set_.layNetmaskPopup);
+  choose("10.0.0.0");
+  for (int octet = 1; octet < 4; ++octet) {
+    trellik::NumericField &field = *mask_fields()[static_cast<std::size_t>(octet)];
+    field.set_number(field.maximum());
+    EXPECT_TRUE(xtest::shows_whole(field.control())) << "255 shows whole";
+    for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
+      SCOPED_TRACE("octet " + std::to_string(octet + 1) + ": " + row.what);
+      const int expected = row.expected(field, field.number());
+      layoutFrame_->set_left_footer(" ");
+      vmr_test::type_row(field, row);
+      if (row.refused) {
+        EXPECT_EQ(layoutFrame_->left_footer(), vmr_test::refusal_footer(field));
+      }
+      for (int apply = 0; apply < 2; ++apply) {
+        xtest::click(set_.layNetmaskApply->control());
+        std::string kept;
+        ASSERT_TRUE(xtest::wait_for([&] {
+          kept = kept_masks().empty() ? "" : kept_masks().front();
+          return octet_of(kept, "10.0.0.0", octet) == expected;
+        })) << "apply " << apply << ": " << kept;
+        EXPECT_EQ(octet_of(settings_text(), "10.0.0.0", octet), expected) << "apply " << apply;
+        EXPECT_EQ(field.value(), std::to_string(expected)) << "apply " << apply;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -85,15 +85,15 @@ const std::vector<CheckCase> kChecks = {
      },
      "Invalid width/border values. The width\nminus two times the border must be larger\nthan 0.50 inches.",
      "Validation failed."},
-    {"paper width outside its range", [](auto &w) { type(w, &Objects::printPaperWidthInch, "0.5"); },
-     "Invalid value specified in \"Paper Width:\".\nIt must be a number between 1.00 and 100.00.",
-     "Invalid field has been reset to previous value."},
-    {"page columns outside their range", [](auto &w) { type(w, &Objects::printPageColumns, "0"); },
-     "Invalid value specified in \"Page Columns:\".\nIt must be a number between 1 and 100.",
-     "Invalid field has been reset to previous value."},
-    {"node font size outside its range", [](auto &w) { type(w, &Objects::printNodeFontSize, "60"); },
-     "Invalid value specified in \"Size:\".\nIt must be a number between 2.00 and 50.00.",
-     "Invalid field has been reset to previous value."},
+    // Numbers outside a field's range are brought to its nearest bound before the checks.
+    {"paper width below its range is 1.00, too narrow for the borders",
+     [](auto &w) { type(w, &Objects::printPaperWidthInch, "0.5"); },
+     "Invalid width/border values. The width\nminus two times the border must be larger\nthan 1.00 inches.",
+     "Validation failed."},
+    {"page columns below their range are 1", [](auto &w) { type(w, &Objects::printPageColumns, "0"); }, "",
+     "Number of pages: 1 column(s) by 1 row(s)."},
+    {"node font size above its range is 50.00", [](auto &w) { type(w, &Objects::printNodeFontSize, "60"); }, "",
+     "Number of pages: 1 column(s) by 1 row(s)."},
     {"paper width 8.5 with border 3.75 is just wide enough",
      [](auto &w) { type(w, &Objects::printPaperBorderInch, "3.75"); }, "", "Number of pages: 1 column(s) by 1 row(s)."},
 };
@@ -134,9 +134,9 @@ TEST_F(PrintWindowTest, SettingsAreSavedAndReadBackByTheNextWindow) {
   window_->choose(controls().printEPSScaleTo, 1);
   window_->check(controls().printShowIcons, false);
   window_->check(controls().printMonoOutput, false);
-  window_->type(controls().printPSScaleFactor, "1000");
+  window_->type(controls().printPSScaleFactor, "999");
   window_->press(controls().printCalcPages);
-  EXPECT_EQ(settings().scaleFactor(), 1000) << "1000 passes the check though the field stops at 999";
+  EXPECT_EQ(settings().scaleFactor(), 999) << "the field's highest";
   EXPECT_DOUBLE_EQ(settings().paperHeightInch(), 17.26) << "brought to two decimals";
   EXPECT_EQ(settings().colorVMR(), 1);
 

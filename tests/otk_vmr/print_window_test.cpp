@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <memory>
+
 #include "print_fixture.h"
+#include "typed_field_rows.h"
 #include "../trellik/xtest_driver.h"
 
 namespace {
@@ -98,7 +102,7 @@ TEST_F(PrintWindowTest, EveryControlCarriesItsLabelHelpKeyAndControlSet) {
     SCOPED_TRACE(range.field->label());
     EXPECT_EQ(range.field->minimum(), range.minimum);
     EXPECT_EQ(range.field->maximum(), range.maximum);
-    EXPECT_EQ(range.field->stored_length(), 80);
+    EXPECT_EQ(range.field->stored_length(), static_cast<int>(std::to_string(range.maximum).size()));
   }
 }
 
@@ -278,6 +282,153 @@ TEST_F(PrintWindowTest, AClickInTheMainPanelClearsTheFooterButNotOnPlus) {
   EXPECT_TRUE(controls().controls2->shown());
   xtest::click(controls().printWmessage->control());
   EXPECT_EQ(window_->footer(), " ");
+}
+
+// How a print field is reached: the destination, format, scaling and options that show it and let
+// "Calculate Pages" or "Calculate Size" save the settings with any of its values.
+struct PrintFieldUse {
+  int destination = 0;
+  int format = 0;  // PS, EPS
+  int scale = 0;   // PS: Pages or Percent; EPS: what the image is scaled to
+  bool expanded = false;
+  std::function<void(Objects &)> room{};  // sizes that leave room for any value of the field
+};
+
+void reach(vmr_print::PrintWindow &w, const PrintFieldUse &use) {
+  Objects &o = w.controls();
+  w.choose(o.printDestination, use.destination);
+  w.choose(o.printFormat, use.format);
+  w.choose(use.format == 0 ? o.printPSScaleBy : o.printEPSScaleTo, use.scale);
+  if (use.expanded && o.printExpand->active()) w.press(o.printExpand);
+  for (trellik::CheckBoxes *box : {o.printShowElementNames, o.printShowPageLabels, o.printShowPageNumbers})
+    w.check(box, true);
+  if (use.room) use.room(o);
+}
+
+// The print settings as the next print window reads them from the settings file.
+std::unique_ptr<OTKDigraph> saved_print_settings(vmr_print::PrintWindow &w) {
+  return std::unique_ptr<OTKDigraph>(w.main().newOTKDigraph(kDialogPrint, KW_STYLE_HIERARCHICAL, 1, 0, nullptr));
+}
+
+OTKPSControl &print_settings(OTKDigraph &graph) { return *OTKPSControlCastDown(graph.pPSControl()); }
+
+int hundredths(double value) { return static_cast<int>(std::lround(value * 100)); }
+
+// Every number field of the print window, each row of keys: the field shows what the settings file
+// then holds, and a second calculation, untouched, keeps both.
+TEST_F(PrintWindowTest, EveryNumberFieldShowsWhatTheSettingsFileHolds) {
+  struct Field {
+    trellik::NumericField *Objects::*field;
+    PrintFieldUse use;
+    std::function<int(OTKPSControl &)> stored;
+    bool in_file = true;  // kept in the settings file, not only for the prints of this window
+  };
+  const auto no_borders = [](Objects &o) {
+    o.printPaperBorderInch->set_number(0);
+    o.printImageBorderInch->set_number(0);
+  };
+  const auto wide_pages = [](Objects &o) {
+    for (trellik::NumericField *side : {o.printPaperWidthInch, o.printPaperHeightInch, o.printImageWidthInch,
+                                        o.printImageHeightInch})
+      side->set_number(side->maximum());
+  };
+  const Field fields[] = {
+      // The file keeps 0 copies as typed, and a later window reads it as 1 copy.
+      {&Objects::printPrinterCopies, {}, [](OTKPSControl &c) { return c.printerCopies(); }, false},
+      {&Objects::printPageColumns, {}, [](OTKPSControl &c) { return c.numberOfPageColumns(); }, false},
+      {&Objects::printPageRows, {}, [](OTKPSControl &c) { return c.numberOfPageRows(); }, false},
+      {&Objects::printPSScaleFactor, {.scale = 1}, [](OTKPSControl &c) { return c.scaleFactor(); }, false},
+      {&Objects::printPaperWidthInch, {.room = no_borders},
+       [](OTKPSControl &c) { return hundredths(c.paperWidthInch()); }},
+      {&Objects::printPaperHeightInch, {.room = no_borders},
+       [](OTKPSControl &c) { return hundredths(c.paperHeightInch()); }},
+      {&Objects::printPaperBorderInch, {.room = wide_pages},
+       [](OTKPSControl &c) { return hundredths(c.paperBorderInch()); }},
+      {&Objects::printImageWidthInch, {.format = 1, .scale = 1, .room = no_borders},
+       [](OTKPSControl &c) { return hundredths(c.imageWidthInch()); }},
+      {&Objects::printImageHeightInch, {.format = 1, .scale = 2, .room = no_borders},
+       [](OTKPSControl &c) { return hundredths(c.imageHeightInch()); }},
+      {&Objects::printImageBorderInch, {.format = 1, .room = wide_pages},
+       [](OTKPSControl &c) { return hundredths(c.imageBorderInch()); }},
+      {&Objects::printNodeFontSize, {.expanded = true},
+       [](OTKPSControl &c) { return hundredths(c.nodeFontSizeWorld()); }, false},
+      {&Objects::printPageLabelFontSize, {.expanded = true},
+       [](OTKPSControl &c) { return hundredths(c.pageLabelFontSize()); }, false},
+      {&Objects::printPageNumFontSize, {.expanded = true},
+       [](OTKPSControl &c) { return hundredths(c.pageNumberFontSize()); }, false},
+  };
+  for (const Field &f : fields) {
+    trellik::NumericField &field = *(controls().*f.field);
+    window_->press(controls().printDefaults);
+    reach(*window_, f.use);
+    trellik::Button *calculate = f.use.format == 0 ? controls().printCalcPages : controls().printCalcImageSize;
+    field.set_number(field.maximum());
+    EXPECT_TRUE(xtest::shows_whole(field.control())) << field.label() << " shows its longest number whole";
+    for (const vmr_test::TypedRow &row : vmr_test::typed_rows()) {
+      SCOPED_TRACE(field.label() + " " + row.what);
+      const int expected = row.expected(field, field.number());
+      controls().window1->set_left_footer(" ");
+      vmr_test::type_row(field, row);
+      if (row.refused) {
+        EXPECT_EQ(window_->footer(), vmr_test::refusal_footer(field));
+      }
+      for (int calculation = 0; calculation < 2; ++calculation) {
+        std::filesystem::remove(settings_file());
+        window_->press(calculate);
+        ASSERT_TRUE(std::filesystem::exists(settings_file())) << window_->footer();
+        EXPECT_EQ(f.stored(settings()), expected) << calculation;
+        if (f.in_file) {
+          EXPECT_EQ(f.stored(print_settings(*saved_print_settings(*window_))), expected) << calculation;
+        }
+        EXPECT_EQ(field.value(), field.text_of(expected)) << calculation;
+      }
+    }
+  }
+}
+
+// A text longer than a field stores is refused at the key that would overrun it, with a footer saying
+// so: the field and the settings file keep the first 80 characters, never a silent cut.
+TEST_F(PrintWindowTest, TextFieldsRefuseWhatTheyCannotStore) {
+  struct Field {
+    trellik::TextField *Objects::*field;
+    PrintFieldUse use;
+    std::function<std::string(OTKPSControl &)> stored;
+    bool in_file = true;
+  };
+  const Field fields[] = {
+      {&Objects::printPrinterName, {}, [](OTKPSControl &c) { return c.pPrinterName()->pString(); }},
+      {&Objects::printPreviewCommand, {.destination = 2}, [](OTKPSControl &c) { return c.pPreviewCommand()->pString(); }},
+      {&Objects::printFileDirectory, {.destination = 1}, [](OTKPSControl &c) { return c.pFileDirectory()->pString(); }},
+      {&Objects::printFileFileName, {.destination = 1}, [](OTKPSControl &c) { return c.pFileName()->pString(); }},
+      {&Objects::printNodeFontName, {.expanded = true}, [](OTKPSControl &c) { return c.pNodeFontText()->pString(); },
+       false},
+      {&Objects::printPageLabelFontName, {.expanded = true},
+       [](OTKPSControl &c) { return c.pPageLabelFontText()->pString(); }, false},
+      {&Objects::printPageNumFontName, {.expanded = true},
+       [](OTKPSControl &c) { return c.pPageNumberFontText()->pString(); }, false},
+  };
+  for (const Field &f : fields) {
+    trellik::TextField &field = *(controls().*f.field);
+    SCOPED_TRACE(field.label());
+    window_->press(controls().printDefaults);
+    reach(*window_, f.use);
+    controls().window1->set_left_footer(" ");
+    vmr_test::type_row(field, {"longer than the field stores", true, "#", true, nullptr});
+    const std::string kept(static_cast<std::size_t>(field.stored_length()), '1');
+    EXPECT_EQ(field.stored_length(), 80);
+    EXPECT_EQ(field.value(), kept);
+    EXPECT_EQ(window_->footer(), "This field holds at most 80 characters.");
+    for (int calculation = 0; calculation < 2; ++calculation) {
+      std::filesystem::remove(settings_file());
+      window_->press(controls().printCalcPages);
+      ASSERT_TRUE(std::filesystem::exists(settings_file())) << window_->footer();
+      EXPECT_EQ(f.stored(settings()), kept) << calculation;
+      if (f.in_file) {
+        EXPECT_EQ(f.stored(print_settings(*saved_print_settings(*window_))), kept) << calculation;
+      }
+      EXPECT_EQ(field.value(), kept) << calculation;
+    }
+  }
 }
 
 }  // namespace

@@ -165,10 +165,11 @@ TEST_F(Items, NumericFieldBringsTypedNumbersIntoRange) {
   EXPECT_EQ(g().count->number(), 32);
   xtest::focus(g().count->control());
   g().count->set_value("");
+  // A fourth digit would make no number of 0-999: the field takes three.
   xtest::type("1234");
   xtest::press(XK_Return);
-  EXPECT_TRUE(reported("count 999"));
-  EXPECT_EQ(g().count->number(), 999);
+  EXPECT_TRUE(reported("count 123"));
+  EXPECT_EQ(g().count->number(), 123);
   g().count->set_number(-5);
   EXPECT_EQ(g().count->value(), "0");
   g().count->set_value("abc");
@@ -182,7 +183,7 @@ TEST_F(Items, NumericFieldTakesDigitsOnlyAndShowsWhatItReads) {
     const char *kept;  // what the field holds after the keys
     int number;
   };
-  for (const Case &c : {Case{"abc", "", 0}, Case{"4x2", "42", 42}, Case{"-7", "7", 7}, Case{"1500", "1500", 999},
+  for (const Case &c : {Case{"abc", "", 0}, Case{"4x2", "42", 42}, Case{"-7", "7", 7}, Case{"1500", "150", 150},
                         Case{"", "", 0}}) {
     g().count->set_value("");
     xtest::focus(g().count->control());
@@ -192,6 +193,69 @@ TEST_F(Items, NumericFieldTakesDigitsOnlyAndShowsWhatItReads) {
     EXPECT_EQ(g().count->number(), c.number) << c.typed;
     EXPECT_EQ(shown_text(*g().count), std::to_string(c.number)) << c.typed;
   }
+}
+
+// A field with decimals and negative numbers: keys that make no number of its form are refused and
+// the footer says why; Return shows the number read, brought into the range.
+TEST_F(Items, DecimalFieldTakesItsFormAndSaysWhatItRefuses) {
+  trellik::set_refusal_text([](const trellik::TextField &field, trellik::FieldRefusal why) {
+    return field.label() + (why == trellik::FieldRefusal::number_form ? " number" : " length");
+  });
+  trellik::NumericField *field = trellik::NumericField::create(
+      *g().controls, {.text = {.item = {.x = 400, .y = 300, .label = "Offset:"}, .shown_length = 1},
+                      .minimum = -500,
+                      .maximum = 1250,
+                      .decimals = 2});
+  xtest::settle();
+  EXPECT_EQ(field->stored_length(), 5) << "-5.00 and 12.50";
+  for (int bound : {field->minimum(), field->maximum()}) {
+    field->set_number(bound);
+    EXPECT_TRUE(xtest::shows_whole(field->control())) << field->value();
+  }
+  struct Case {
+    const char *typed;
+    const char *kept;   // what the field holds after the keys
+    const char *shown;  // after Return
+    bool refused;
+  };
+  for (const Case &c : {Case{"abc", "", "0.00", true}, Case{"-1.5", "-1.5", "-1.50", false},
+                        Case{"1-2", "12", "12.00", true}, Case{"1.234", "1.23", "1.23", true},
+                        Case{"1e3", "13", "12.50", true}, Case{"99.99", "99.99", "12.50", false},
+                        Case{"-9", "-9", "-5.00", false}, Case{"123456", "12345", "12.50", true},
+                        Case{"..5", ".5", "0.50", true}, Case{"", "", "0.00", false}}) {
+    SCOPED_TRACE(c.typed);
+    field->set_value("");
+    g().frame->set_left_footer(" ");
+    xtest::focus(field->control());
+    xtest::type(c.typed);
+    EXPECT_EQ(shown_text(*field), c.kept);
+    EXPECT_EQ(g().frame->left_footer(), c.refused ? "Offset: number" : " ");
+    xtest::press(XK_Return);
+    EXPECT_EQ(shown_text(*field), c.shown);
+  }
+  // A text the program puts in: more decimals are rounded, no number leaves the number shown.
+  field->set_value("3.456");
+  EXPECT_EQ(field->number(), 346);
+  field->set_value("x");
+  EXPECT_EQ(field->number(), 346);
+  EXPECT_EQ(field->value(), "3.46");
+  trellik::set_refusal_text({});
+}
+
+TEST_F(Items, TextFieldRefusesKeysBeyondItsStoredLength) {
+  trellik::set_refusal_text([](const trellik::TextField &field, trellik::FieldRefusal why) {
+    return field.label() + (why == trellik::FieldRefusal::text_length ? " length" : " number");
+  });
+  for (trellik::TextField *field : {g().name, g().password}) {
+    SCOPED_TRACE(field->label());
+    field->set_value("");
+    g().frame->set_left_footer(" ");
+    xtest::focus(field->control());
+    xtest::type(std::string(static_cast<std::size_t>(field->stored_length()) + 2, 'k'));
+    EXPECT_EQ(field->value(), std::string(static_cast<std::size_t>(field->stored_length()), 'k'));
+    EXPECT_EQ(g().frame->left_footer(), field->label() + " length");
+  }
+  trellik::set_refusal_text({});
 }
 
 TEST_F(Items, TextFieldNotifiesOnReturnAndTab) {

@@ -2,6 +2,7 @@
 #include "xtest_driver.h"
 
 #include <X11/extensions/XTest.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include "trellik/frame.h"
@@ -57,6 +58,17 @@ void show(trellik::Frame &frame) {
   settle();
 }
 
+bool shows_whole(Widget text) {
+  XmTextFieldSetInsertionPosition(text, XmTextFieldGetLastPosition(text));
+  settle();
+  Dimension width = 0;
+  XtVaGetValues(text, XmNwidth, &width, nullptr);
+  Position first_x = 0, last_x = 0, y = 0;
+  bool first = XmTextFieldPosToXY(text, 0, &first_x, &y);
+  bool last = XmTextFieldPosToXY(text, XmTextFieldGetLastPosition(text), &last_x, &y);
+  return first && last && first_x >= 0 && last_x < static_cast<Position>(width);
+}
+
 void click(Widget widget, int button, int x, int y) {
   Dimension width = 0;
   Dimension height = 0;
@@ -92,7 +104,7 @@ void press(KeySym key) {
 
 void type(const std::string &text) {
   for (char c : text) {
-    KeySym key = c == ' ' ? XK_space : c == '.' ? XK_period : XStringToKeysym(std::string(1, c).c_str());
+    KeySym key = c == ' ' ? XK_space : c == '.' ? XK_period : c == '-' ? XK_minus : XStringToKeysym(std::string(1, c).c_str());
     KeyCode code = XKeysymToKeycode(dpy(), key);
     XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
     XTestFakeKeyEvent(dpy(), code, False, CurrentTime);

@@ -42,5 +42,7 @@ void settle();
 // Whether a widget is at least as large as it asks to be and lies inside its parent:
 // a label or choice that shows its whole text.
 bool has_room(Widget widget);
+// Whether a text field shows its whole text: its first and its last character both in view.
+bool shows_whole(Widget text_field);
 
 }  // namespace xtest

@@ -1,9 +1,6 @@
 // The style panels of the Layout dialog and the layout library's settings
 // they show: each fill sets controls from a graph, each write sets the
 // dialog graph from the controls and saves the layout settings file.
-#include <climits>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "OTKDigraph.h"
@@ -36,25 +33,6 @@ int choice_of_justification(int justification) {
   if (justification == 1) return 0;
   if (justification == 0) return 1;
   return 2;
-}
-
-std::string slope_text(int percent) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.2f", static_cast<float>(percent) / kPercent);
-  return text;
-}
-
-// The number a user typed, in percent: text that is no number keeps the
-// old value, an empty or blank field is 0. A number beyond what a percent
-// can hold is taken as the nearest that can.
-int slope_percent_of(const std::string &text, int old_percent) {
-  float number = 0.0f;
-  int scanned = std::sscanf(text.c_str(), "%f", &number);
-  if (scanned == 0 || (scanned == 1 && std::isnan(number))) number = static_cast<float>(old_percent) / kPercent;
-  float percent = number * static_cast<float>(kPercent);
-  if (percent >= static_cast<float>(INT_MAX)) return INT_MAX;
-  if (percent <= static_cast<float>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(percent);
 }
 
 }  // namespace
@@ -94,7 +72,7 @@ int OTKDlgLayout::setHierPanelFields(otkdlglayout_popup1_objects *objects, OTKDi
   objects->layHierJustification->set_value(choice_of_justification(tailor->hlevelJustification()));
   objects->layHierLevelFrameSpin->set_value(tailor->pHLevelFramePercent()->framePercent());
   objects->layHierNodeFrameSpin->set_value(tailor->pHNodeFramePercent()->framePercent());
-  objects->layHierMinSlopeSpin->set_value(slope_text(tailor->minimumSlopePercent()));
+  objects->layHierMinSlopeSpin->set_number(tailor->minimumSlopePercent());
   setHierStretchBuses(objects, graph);
   bool stagger = tailor->staggerEndNodes() == 1;
   objects->layHierStaggerEndNodes->set_value(stagger ? kCheckedBit : 0);
@@ -115,10 +93,7 @@ int OTKDlgLayout::writeHierDefaults(otkdlglayout_popup1_objects *objects) {
   tailor->pHNodeFramePercent()->framePercent(node);
   tailor->hnodeSpacing(node * kSpacingAtFullFrame / kPercent);
 
-  const std::string typed = objects->layHierMinSlopeSpin->value();
-  tailor->minimumSlopePercent(slope_percent_of(typed, tailor->minimumSlopePercent()));
-  const std::string shown = slope_text(tailor->minimumSlopePercent());
-  if (shown != typed) objects->layHierMinSlopeSpin->set_value(shown);
+  tailor->minimumSlopePercent(objects->layHierMinSlopeSpin->number());
 
   pOTKDigraph_->pOTKTailor()->layoutHierStretchBuses(objects->layHierStretchBuses->value());
   tailor->staggerEndNodes(objects->layHierStaggerEndNodes->value() & kCheckedBit ? 1 : 0);

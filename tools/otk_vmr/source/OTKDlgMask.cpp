@@ -1,6 +1,5 @@
 #include "OTKDlgMask.h"
 
-#include <cctype>
 #include <string>
 
 #include "OTKDigraph.h"
@@ -26,8 +25,8 @@ std::string row_text(const KWIPAddress *entry) {
   return text;
 }
 
-void show_octets(const KWIPOctets *octets, trellik::TextField *const (&fields)[kOctets]) {
-  for (int i = 0; i < kOctets; ++i) fields[i]->set_value(std::to_string(octets->octetValue(i)));
+void show_octets(const KWIPOctets *octets, trellik::NumericField *const (&fields)[kOctets]) {
+  for (int i = 0; i < kOctets; ++i) fields[i]->set_number(octets->octetValue(i));
 }
 
 void set_editable(trellik::TextField *field, bool editable) {
@@ -36,13 +35,6 @@ void set_editable(trellik::TextField *field, bool editable) {
 }
 
 }  // namespace
-
-unsigned char octet_from_text(const char *text) {
-  unsigned value = 0;
-  for (const char *p = text; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-    value = (value * 10 + static_cast<unsigned>(*p - '0')) & 0xFFFFu;
-  return static_cast<unsigned char>(value & 0xFFu);
-}
 
 OTKDlgMask::~OTKDlgMask() {
   if (ownsGraph_) delete pMaskOTKDigraph_;
@@ -199,9 +191,9 @@ int OTKDlgMask::layNetmaskApplyRow(otkdlgmask_layNetmaskPopup_objects *set, int 
   KWIPAddress *entry = entryOfRow(row);
   if (!set || !entry) return kVmrOk;
   KWIPOctets typed;
-  trellik::TextField *const fields[kOctets] = {set->layCircFirstNetmask, set->layCircSecondNetmask,
-                                               set->layCircThirdNetmask, set->layCircFourthNetmask};
-  for (int i = 0; i < kOctets; ++i) typed.octetValue(i, octet_from_text(fields[i]->value().c_str()));
+  trellik::NumericField *const fields[kOctets] = {set->layCircFirstNetmask, set->layCircSecondNetmask,
+                                                  set->layCircThirdNetmask, set->layCircFourthNetmask};
+  for (int i = 0; i < kOctets; ++i) typed.octetValue(i, static_cast<unsigned char>(fields[i]->number()));
   if (!typed.isEqual(*entry->pSubnetMask())) {
     for (int i = 0; i < kOctets; ++i) entry->pSubnetMask()->octetValue(i, typed.octetValue(i));
     loadListboxRow(entry, kRowReplace, select, row);

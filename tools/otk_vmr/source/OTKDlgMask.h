@@ -64,6 +64,3 @@ class OTKDlgMask : public KWObject {
 };
 
 OTKDlgMask *OTKDlgMaskCastDown(KWObject *object);
-
-// A mask octet typed into a field: its leading decimal digits (0 without any), low 8 bits kept.
-unsigned char octet_from_text(const char *text);

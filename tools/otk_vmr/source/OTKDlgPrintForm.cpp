@@ -1,5 +1,6 @@
 // The print form and the print settings: settings to form, and form to
 // settings with the checks that stop a print run before anything is saved.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,39 +18,29 @@ namespace {
 using Objects = otkdlgprint_window1_objects;
 using Field = trellik::TextField *Objects::*;
 using Box = trellik::CheckBoxes *Objects::*;
+using Decimal = trellik::NumericField *Objects::*;
 
-constexpr std::size_t kNumberBytes = 64;
 constexpr std::size_t kNoticeBytes = 256;
 constexpr int kFormatEPS = 1;
 constexpr int kElementNamesOn = 2;
 
-// One size of the paper (PostScript) or of the image (EPS) with its range.
+// One size of the paper (PostScript) or of the image (EPS); its range is its field's.
 struct SizeRow {
-  Field field;
+  Decimal field;
   double (OTKPSControl::*get)() const;
   void (OTKPSControl::*set)(double);
-  double minimum;
-  double maximum;
 };
 
 // Width, height and border, in that order, for each format.
-constexpr double kMaxSide = 100.0;
-constexpr double kMaxBorder = 5.0;
-constexpr double kMinPaperSide = 1.0;
-constexpr double kMinImageSide = 0.5;
 constexpr SizeRow kPaperRows[] = {
-    {&Objects::printPaperWidthInch, &OTKPSControl::paperWidthInch, &OTKPSControl::paperWidthInch, kMinPaperSide,
-     kMaxSide},
-    {&Objects::printPaperHeightInch, &OTKPSControl::paperHeightInch, &OTKPSControl::paperHeightInch, kMinPaperSide,
-     kMaxSide},
-    {&Objects::printPaperBorderInch, &OTKPSControl::paperBorderInch, &OTKPSControl::paperBorderInch, 0.0, kMaxBorder},
+    {&Objects::printPaperWidthInch, &OTKPSControl::paperWidthInch, &OTKPSControl::paperWidthInch},
+    {&Objects::printPaperHeightInch, &OTKPSControl::paperHeightInch, &OTKPSControl::paperHeightInch},
+    {&Objects::printPaperBorderInch, &OTKPSControl::paperBorderInch, &OTKPSControl::paperBorderInch},
 };
 constexpr SizeRow kImageRows[] = {
-    {&Objects::printImageWidthInch, &OTKPSControl::imageWidthInch, &OTKPSControl::imageWidthInch, kMinImageSide,
-     kMaxSide},
-    {&Objects::printImageHeightInch, &OTKPSControl::imageHeightInch, &OTKPSControl::imageHeightInch, kMinImageSide,
-     kMaxSide},
-    {&Objects::printImageBorderInch, &OTKPSControl::imageBorderInch, &OTKPSControl::imageBorderInch, 0.0, kMaxBorder},
+    {&Objects::printImageWidthInch, &OTKPSControl::imageWidthInch, &OTKPSControl::imageWidthInch},
+    {&Objects::printImageHeightInch, &OTKPSControl::imageHeightInch, &OTKPSControl::imageHeightInch},
+    {&Objects::printImageBorderInch, &OTKPSControl::imageBorderInch, &OTKPSControl::imageBorderInch},
 };
 
 // The whole numbers of the page count and scale with their ranges.
@@ -83,14 +74,12 @@ constexpr BoxRow kPlainBoxes[] = {
 // A font of the drawing: its name and size fields, its text and size.
 struct FontRow {
   Field name;
-  Field size;
+  Decimal size;
   KWText *(KWPSControl::*text)();
   double (KWPSControl::*get)() const;
   void (KWPSControl::*set)(double);
 };
 
-constexpr double kMinFontSize = 2.0;
-constexpr double kMaxFontSize = 50.0;
 constexpr FontRow kFontRows[] = {
     {&Objects::printNodeFontName, &Objects::printNodeFontSize, &KWPSControl::pNodeFontText,
      &KWPSControl::nodeFontSizeWorld, &KWPSControl::nodeFontSizeWorld},
@@ -100,11 +89,15 @@ constexpr FontRow kFontRows[] = {
      &KWPSControl::pageNumberFontSize, &KWPSControl::pageNumberFontSize},
 };
 
-std::string two_decimals(double value) {
-  char text[kNumberBytes];
-  std::snprintf(text, sizeof(text), "%.2f", value);
-  return text;
+// The decimal fields of the form count hundredths.
+constexpr double kHundredths = 100.0;
+
+void show_decimal(trellik::NumericField *field, double value) {
+  field->set_number(static_cast<int>(std::lround(value * kHundredths)));
 }
+
+double lowest(const trellik::NumericField *field) { return field->minimum() / kHundredths; }
+double highest(const trellik::NumericField *field) { return field->maximum() / kHundredths; }
 
 unsigned long handle(const void *object) { return reinterpret_cast<unsigned long>(object); }
 
@@ -135,8 +128,8 @@ int OTKDlgPrint::setPrintPanelFields(otkdlgprint_window1_objects *o, OTKDigraph 
   o->printEPSScaleTo->set_value(settings->EPSScaleTo());
   o->printFormat->set_value(settings->EPSF() == 1 ? kFormatEPS : 0);
   printFormatNotify(o->printFormat->value());
-  for (const SizeRow &row : kPaperRows) (o->*row.field)->set_value(two_decimals((settings->*row.get)()));
-  for (const SizeRow &row : kImageRows) (o->*row.field)->set_value(two_decimals((settings->*row.get)()));
+  for (const SizeRow &row : kPaperRows) show_decimal(o->*row.field, (settings->*row.get)());
+  for (const SizeRow &row : kImageRows) show_decimal(o->*row.field, (settings->*row.get)());
   for (const CountRow &row : kCountRows) (o->*row.field)->set_number((settings->*row.get)());
   o->printOrientation->set_value(settings->rotate() != 0 ? 1 : 0);
   int names = settings->labeledNodes() != 0 ? 1 : 0;
@@ -151,7 +144,7 @@ int OTKDlgPrint::setPrintPanelFields(otkdlgprint_window1_objects *o, OTKDigraph 
   o->printMonoOutput->set_value(settings->colorVMR() == 1 ? 0 : 1);
   for (const FontRow &row : kFontRows) {
     (o->*row.name)->set_value((settings->*row.text)()->pString());
-    (o->*row.size)->set_value(two_decimals((settings->*row.get)()));
+    show_decimal(o->*row.size, (settings->*row.get)());
   }
   expandDialog(expandDialog_);
   return kVmrOk;
@@ -196,12 +189,13 @@ int OTKDlgPrint::takeRequiredText(trellik::TextField *field, const VmrNotice &no
 int OTKDlgPrint::writeSizeSettings(otkdlgprint_window1_objects *o, OTKPSControl &settings) {
   const bool eps = settings.EPSF() == 1;
   const SizeRow *rows = eps ? kImageRows : kPaperRows;
-  const double smallest = eps ? kMinImageSide : kMinPaperSide;
+  const double smallest = lowest(o->*rows[0].field);
   for (int i = 0; i < 3; ++i) {
     const SizeRow &row = rows[i];
     double value = 0.0;
     int checked_value =
-        pOTKMain_->validateFloatField(handle(o->controls1), handle(o->*row.field), row.minimum, row.maximum,
+        pOTKMain_->validateFloatField(handle(o->controls1), handle(o->*row.field), lowest(o->*row.field),
+                                      highest(o->*row.field),
                                       progressWindow_, (settings.*row.get)(), nullptr, &value);
     if (checked_value != kVmrOk) return checked_value;
     (settings.*row.set)(value);
@@ -246,7 +240,8 @@ int OTKDlgPrint::writeDisplaySettings(otkdlgprint_window1_objects *o, OTKPSContr
     if (!name.empty()) (settings.*row.text)()->pString(name.c_str());
     double size = 0.0;
     int checked_value =
-        pOTKMain_->validateFloatField(handle(o->controls2), handle(o->*row.size), kMinFontSize, kMaxFontSize,
+        pOTKMain_->validateFloatField(handle(o->controls2), handle(o->*row.size), lowest(o->*row.size),
+                                      highest(o->*row.size),
                                       progressWindow_, (settings.*row.get)(), nullptr, &size);
     if (checked_value != kVmrOk) return checked_value;
     (settings.*row.set)(size);

@@ -36,7 +36,8 @@ constexpr int kStyleFromFile = -1;
 
 class OTKMain : public KWObject {
  public:
-  OTKMain() = default;
+  // Makes every field of the program's windows say in its footer why it refuses keys.
+  OTKMain();
   OTKMain(const OTKMain &other) : KWObject(other) { memberwiseConstructorShared(other); }
   OTKMain &operator=(const OTKMain &other) {
     if (this != &other) memberwiseConstructorShared(other);

@@ -1,4 +1,5 @@
-// Range checks of the numeric fields of a form.
+// Range checks of the numeric fields of a form, and what a field that
+// refuses keys says about it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,26 @@ void report_reset(trellik::TextField &field, unsigned long frame) {
   trellik::flush();
 }
 
+std::string refusal_footer(const trellik::TextField &field, trellik::FieldRefusal why) {
+  char footer[kValidatorMessageBytes];
+  if (why == trellik::FieldRefusal::number_form) {
+    const auto &number = static_cast<const trellik::NumericField &>(field);
+    std::snprintf(footer, sizeof(footer), vmr_message(kFooterNumberRange), number.text_of(number.minimum()).c_str(),
+                  number.text_of(number.maximum()).c_str());
+  } else {
+    std::snprintf(footer, sizeof(footer), vmr_message(kFooterTextLength), field.stored_length());
+  }
+  return footer;
+}
+
 }  // namespace
+
+OTKMain::OTKMain() { trellik::set_refusal_text(refusal_footer); }
 
 int OTKMain::validateIntField(unsigned long, unsigned long item, int min, int max, unsigned long frame,
                               int resetValue, int *result) {
   auto *field = reinterpret_cast<trellik::TextField *>(item);
+  field->bring_into_form();
   std::string text = field->value();
   char *end = nullptr;
   errno = 0;
@@ -50,6 +66,7 @@ int OTKMain::validateIntField(unsigned long, unsigned long item, int min, int ma
 int OTKMain::validateFloatField(unsigned long, unsigned long item, double min, double max, unsigned long frame,
                                 double resetValue, std::string *text, double *result) {
   auto *field = reinterpret_cast<trellik::TextField *>(item);
+  field->bring_into_form();
   std::string given = field->value();
   errno = 0;
   double value = std::strtod(given.c_str(), nullptr);

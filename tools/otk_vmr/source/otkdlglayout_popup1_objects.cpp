@@ -28,6 +28,9 @@ constexpr int kStaggerShown = 3;
 constexpr int kStaggerStored = 80;
 constexpr int kSlopeShown = 4;
 constexpr int kSlopeStored = 5;
+// The slope is shown as a ratio with two decimals and kept in percent: the steepest fills the stored length.
+constexpr int kSlopeDecimals = 2;
+constexpr int kSteepestSlopePercent = 9999;
 
 // An empty label stays empty: the catalogue would answer its header for it.
 std::string label(const char *text) { return *text ? vmr_label(text) : ""; }
@@ -306,10 +309,14 @@ trellik::Slider *otkdlglayout_popup1_objects::layHierNodeFrameSpin_create(trelli
   return keep(slider(owner, 23, 98, kLabelNodeFramePercent, 0, 300), this);
 }
 
-trellik::TextField *otkdlglayout_popup1_objects::layHierMinSlopeSpin_create(trellik::Panel *owner) {
-  return keep(trellik::TextField::create(*owner, {.item = place(58, 126, kLabelMinimumSlope),
-                                                  .shown_length = kSlopeShown,
-                                                  .stored_length = kSlopeStored}),
+trellik::NumericField *otkdlglayout_popup1_objects::layHierMinSlopeSpin_create(trellik::Panel *owner) {
+  return keep(trellik::NumericField::create(
+                  *owner, {.text = {.item = place(58, 126, kLabelMinimumSlope), .shown_length = kSlopeShown,
+                                    .stored_length = kSlopeStored},
+                           .minimum = 0,
+                           .maximum = kSteepestSlopePercent,
+                           .value = 0,
+                           .decimals = kSlopeDecimals}),
               this);
 }
 

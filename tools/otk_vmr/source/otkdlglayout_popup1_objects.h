@@ -48,7 +48,7 @@ class otkdlglayout_popup1_objects {
   virtual trellik::ExclusiveChoice *layHierJustification_create(trellik::Panel *owner);
   virtual trellik::Slider *layHierLevelFrameSpin_create(trellik::Panel *owner);
   virtual trellik::Slider *layHierNodeFrameSpin_create(trellik::Panel *owner);
-  virtual trellik::TextField *layHierMinSlopeSpin_create(trellik::Panel *owner);
+  virtual trellik::NumericField *layHierMinSlopeSpin_create(trellik::Panel *owner);
   virtual trellik::ExclusiveChoice *layHierStretchBuses_create(trellik::Panel *owner);
   virtual trellik::CheckBoxes *layHierStaggerEndNodes_create(trellik::Panel *owner);
   virtual trellik::NumericField *layHierStaggerEndNodesBy_create(trellik::Panel *owner);
@@ -101,7 +101,7 @@ class otkdlglayout_popup1_objects {
   trellik::ExclusiveChoice *layHierJustification = nullptr;
   trellik::Slider *layHierLevelFrameSpin = nullptr;
   trellik::Slider *layHierNodeFrameSpin = nullptr;
-  trellik::TextField *layHierMinSlopeSpin = nullptr;
+  trellik::NumericField *layHierMinSlopeSpin = nullptr;
   trellik::ExclusiveChoice *layHierStretchBuses = nullptr;
   trellik::CheckBoxes *layHierStaggerEndNodes = nullptr;
   trellik::NumericField *layHierStaggerEndNodesBy = nullptr;

@@ -12,12 +12,22 @@ constexpr int kPopupHeight = 297;
 constexpr int kListWidth = 260;
 constexpr int kListRows = 7;
 constexpr int kOctetLength = 3;
+constexpr int kHighestOctet = 255;
 
 using trellik::GroupAlign;
 using trellik::GroupLayout;
 
-trellik::TextField *octet_field(trellik::Panel &panel, int x, int y, const char *label, bool editable) {
-  return create_plain_field(panel, x, y, label, kOctetLength, kOctetLength, editable);
+trellik::NumericField *octet_field(trellik::Panel &panel, int x, int y, const char *label, bool editable) {
+  trellik::NumericFieldOptions options;
+  options.text.item.x = x;
+  options.text.item.y = y;
+  if (label) options.text.item.label = label_text(label);
+  options.text.shown_length = kOctetLength;
+  options.text.stored_length = kOctetLength;
+  options.text.read_only = !editable;
+  options.text.underline = editable;
+  options.maximum = kHighestOctet;
+  return trellik::NumericField::create(panel, options);
 }
 
 }  // namespace
@@ -91,19 +101,19 @@ trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpNetmaskLBAll_create(trell
                       GroupAlign::centred);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFirstIPNet_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircFirstIPNet_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 46, 177, kLabelIPNetworkField, false), this);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircSecondIPNet_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircSecondIPNet_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 163, 177, nullptr, false), this);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircThirdIPNet_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircThirdIPNet_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 195, 177, nullptr, false), this);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFourthIPNet_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircFourthIPNet_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 227, 177, nullptr, false), this);
 }
 
@@ -126,19 +136,19 @@ trellik::Group *otkdlgmask_layNetmaskPopup_objects::grpClustIP_create(trellik::P
                       2, GroupAlign::bottom_edges);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFirstNetmask_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircFirstNetmask_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 39, 200, kLabelSubnetMaskField, false), this);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircSecondNetmask_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircSecondNetmask_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 163, 200, nullptr, true), this);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircThirdNetmask_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircThirdNetmask_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 195, 200, nullptr, true), this);
 }
 
-trellik::TextField *otkdlgmask_layNetmaskPopup_objects::layCircFourthNetmask_create(trellik::Panel *owner) {
+trellik::NumericField *otkdlgmask_layNetmaskPopup_objects::layCircFourthNetmask_create(trellik::Panel *owner) {
   return keep_set(octet_field(*owner, 227, 200, nullptr, true), this);
 }
 

@@ -27,6 +27,17 @@ constexpr int kFontNameField = 10;
 constexpr int kFontSizeField = 3;
 constexpr int kStoredLength = 80;
 
+// The decimal fields count hundredths of an inch or of a point.
+constexpr int kHundredths = 2;
+struct DecimalRange {
+  int lowest;
+  int highest;
+};
+constexpr DecimalRange kPaperSide = {100, 10000};
+constexpr DecimalRange kImageSide = {50, 10000};
+constexpr DecimalRange kBorder = {0, 500};
+constexpr DecimalRange kFontSize = {200, 5000};
+
 std::vector<std::string> labels(std::initializer_list<const char *> texts) {
   std::vector<std::string> looked_up;
   for (const char *text : texts) looked_up.emplace_back(vmr_label(text));
@@ -54,6 +65,16 @@ trellik::NumericField *numeric_field(trellik::Panel &panel, int x, int y, const 
               .minimum = minimum,
               .maximum = maximum,
               .value = minimum});
+}
+
+trellik::NumericField *decimal_field(trellik::Panel &panel, int x, int y, const char *label, int shown,
+                                     DecimalRange range) {
+  return trellik::NumericField::create(
+      panel, {.text = {.item = place(x, y, label), .shown_length = shown, .stored_length = kStoredLength},
+              .minimum = range.lowest,
+              .maximum = range.highest,
+              .value = range.lowest,
+              .decimals = kHundredths});
 }
 
 trellik::ExclusiveChoice *exclusive(trellik::Panel &panel, int x, int y, const char *label,
@@ -265,12 +286,12 @@ trellik::Group *otkdlgprint_window1_objects::group7_create(trellik::Panel *owner
   return place_group(*owner, {printFormat});
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printImageWidthInch_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 43, 116, "Image Width:", kInchField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printImageWidthInch_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 43, 116, "Image Width:", kInchField, kImageSide), this);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printPaperWidthInch_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 46, 116, "Paper Width:", kInchField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printPaperWidthInch_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 46, 116, "Paper Width:", kInchField, kPaperSide), this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group1_create(trellik::Panel *owner) {
@@ -285,12 +306,12 @@ trellik::Group *otkdlgprint_window1_objects::group4_create(trellik::Panel *owner
   return row_group(*owner, {group1, printWmessage}, 4, GroupAlign::bottom_edges);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printImageHeightInch_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 37, 139, "Image Height:", kInchField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printImageHeightInch_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 37, 139, "Image Height:", kInchField, kImageSide), this);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printPaperHeightInch_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 40, 139, "Paper Height:", kInchField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printPaperHeightInch_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 40, 139, "Paper Height:", kInchField, kPaperSide), this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group2_create(trellik::Panel *owner) {
@@ -305,12 +326,12 @@ trellik::Group *otkdlgprint_window1_objects::group3_create(trellik::Panel *owner
   return row_group(*owner, {group2, printHmessage}, 4, GroupAlign::bottom_edges);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printImageBorderInch_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 37, 162, "Image Border:", kInchField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printImageBorderInch_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 37, 162, "Image Border:", kInchField, kBorder), this);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printPaperBorderInch_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 47, 162, "Page Border:", kInchField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printPaperBorderInch_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 47, 162, "Page Border:", kInchField, kBorder), this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group5_create(trellik::Panel *owner) {
@@ -461,8 +482,8 @@ trellik::TextField *otkdlgprint_window1_objects::printNodeFontName_create(trelli
   return keep(text_field(*owner, 16, 78, "Font Name:", kFontNameField), this);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printNodeFontSize_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 187, 78, "Size:", kFontSizeField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printNodeFontSize_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 187, 78, "Size:", kFontSizeField, kFontSize), this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group10_create(trellik::Panel *owner) {
@@ -478,8 +499,8 @@ trellik::TextField *otkdlgprint_window1_objects::printPageLabelFontName_create(t
   return keep(text_field(*owner, 16, 132, "Font Name:", kFontNameField), this);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printPageLabelFontSize_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 187, 132, "Size:", kFontSizeField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printPageLabelFontSize_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 187, 132, "Size:", kFontSizeField, kFontSize), this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group11_create(trellik::Panel *owner) {
@@ -499,8 +520,8 @@ trellik::TextField *otkdlgprint_window1_objects::printPageNumFontName_create(tre
   return keep(text_field(*owner, 16, 217, "Font Name:", kFontNameField), this);
 }
 
-trellik::TextField *otkdlgprint_window1_objects::printPageNumFontSize_create(trellik::Panel *owner) {
-  return keep(text_field(*owner, 187, 217, "Size:", kFontSizeField), this);
+trellik::NumericField *otkdlgprint_window1_objects::printPageNumFontSize_create(trellik::Panel *owner) {
+  return keep(decimal_field(*owner, 187, 217, "Size:", kFontSizeField, kFontSize), this);
 }
 
 trellik::Group *otkdlgprint_window1_objects::group17_create(trellik::Panel *owner) {

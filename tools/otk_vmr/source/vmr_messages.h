@@ -41,6 +41,9 @@ inline constexpr const char *kButtonCancel = "Cancel";
 inline constexpr const char *kMsgInvalidInt = "Invalid value specified in \"%s\".\nIt must be a number between %d and %d.";
 inline constexpr const char *kMsgInvalidFloat = "Invalid value specified in \"%s\".\nIt must be a number between %.2f and %.2f.";
 inline constexpr const char *kFooterFieldReset = "Invalid field has been reset to previous value.";
+// Why a field refused what was typed into it.
+inline constexpr const char *kFooterNumberRange = "This field takes a number from %s to %s.";
+inline constexpr const char *kFooterTextLength = "This field holds at most %d characters.";
 
 // Console tracker.
 inline constexpr const char *kMsgNoDirectoryInCommand = "otk_vmr warning: Unable to parse directory from WM_COMMAND property.\n";
