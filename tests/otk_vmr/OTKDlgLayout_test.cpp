@@ -492,6 +492,25 @@ TEST_F(LayoutDialog, UndoThatCannotWriteBackKeepsItsPositionsForAnotherTry) {
   EXPECT_EQ(positions_in("Net"), before) << "the kept positions are written once the lock can be had";
 }
 
+TEST_F(LayoutDialog, UndoPutsBackNothingAnotherProgramTookAwaySinceApply) {
+  open(KW_STYLE_HIERARCHICAL);
+  Positions before = positions_in("Net");
+  press(L().layHierApply);
+  {
+    vmr_test::HeldChange change([] { return vmr_test::take_out_of_view("dev2", "Net") && otkdb_delete("dev1"); });
+    ASSERT_TRUE(change.commit());
+  }
+  testing::internal::CaptureStderr();
+  press(L().layHierUndo);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.find("failed"), std::string::npos) << errors;
+  EXPECT_TRUE(notices().empty());
+  EXPECT_EQ(L().popup1->left_footer(), " ");
+  before.erase("dev1");
+  before.erase("dev2");
+  EXPECT_EQ(positions_in("Net"), before) << "the others are back where they were, dev1 and dev2 stay away";
+}
+
 TEST_F(LayoutDialog, ApplyThatCannotWriteBackKeepsTheUndoPositions) {
   open(KW_STYLE_HIERARCHICAL);
   const Positions before = positions_in("Net");
