@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -22,6 +23,11 @@ using vmr_test::TestEnvironment;
 struct Placed {
   std::string type;
   std::vector<int> view;  // x, y, z, x1, y1
+  bool operator==(const Placed &) const = default;
+  friend void PrintTo(const Placed &p, std::ostream *out) {
+    *out << p.type;
+    for (int value : p.view) *out << " " << value;
+  }
 };
 
 // The elements of the dump with their position in view.
@@ -250,16 +256,22 @@ struct ChangeCase {
   friend void PrintTo(const ChangeCase &c, std::ostream *out) { *out << c.name; }
 };
 
-class ChangedMeanwhile : public BatchRun, public ::testing::WithParamInterface<ChangeCase> {
+// Runs whose positions are compared with a clean run's.
+class ComparedRun : public BatchRun {
  protected:
   // A user whose console no other test shows: the layout takes no window's
-  // proportions, and the clean run's positions are the ones to expect.
-  void SetUp() override { setenv("OTK_NAME", ("writeback" + std::to_string(getpid())).c_str(), 1); }
-  const std::string &view() const { return GetParam().args.back(); }
-  std::string fixture() { return view() == "Big" ? write_big_view(environment_.home()) : vmr_test::kViews + "network.otk"; }
+  // proportions, and a clean run's positions are the ones to expect.
+  void SetUp() override { setenv("OTK_NAME", ("compared" + std::to_string(getpid())).c_str(), 1); }
+  // Stores the fixture's elements as the file has them, positions included.
   bool store(const std::string &file) {
     return program_run::run(vmr_test::kOtkdbTool, {"store", file}, environment_.home()).status == 0;
   }
+};
+
+class ChangedMeanwhile : public ComparedRun, public ::testing::WithParamInterface<ChangeCase> {
+ protected:
+  const std::string &view() const { return GetParam().args.back(); }
+  std::string fixture() { return view() == "Big" ? write_big_view(environment_.home()) : vmr_test::kViews + "network.otk"; }
   program_run::Result runWhileChanging(vmr_test::HeldChange &change, bool &laid_out, bool &committed) {
     std::vector<std::string> args = GetParam().args;
     std::string program = vmr_test::kOtkVmr;
@@ -327,6 +339,79 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    {"otk_vmr error: Ostrak Manager data base write failed with rc = 2.\n",
                     "Ostrak Manager database write failed.", "otk_vmr error: the layout of view 'Big' failed.\n"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The database refuses the N-th write, or the N-th commit, of a batch run,
+// for every N the run reaches: each run fails naming the view whose
+// write-back was refused, that view keeps what it had while every other view
+// is stored as a clean run stores it, and a clean run afterwards brings the
+// database level with a clean run's.
+struct FaultCase {
+  const char *name;
+  const char *fixture;
+  std::vector<std::string> args;
+  std::vector<std::string> views;  // what the run lays out
+  const char *variable;            // the fault hook's
+  friend void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class FaultEach : public ComparedRun, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  program_run::Result runWithFault(int n) {
+    std::vector<std::string> args{std::string(GetParam().variable) + "=" + std::to_string(n),
+                                  "OTK_DB_FAULT_REPORT=" + report(), vmr_test::kOtkVmr};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    std::filesystem::remove(report());
+    return program_run::run("/usr/bin/env", args, environment_.home());
+  }
+  std::string report() const { return environment_.home() + "/faults"; }
+};
+
+TEST_P(FaultEach, FailsTheViewItHitAndStoresTheOthers) {
+  const FaultCase &c = GetParam();
+  const std::string fixture = vmr_test::kViews + c.fixture;
+  ASSERT_TRUE(store(fixture));
+  const std::string before = environment_.dump();
+  ASSERT_EQ(run(c.args).status, 0);
+  const std::string clean = environment_.dump();
+  ASSERT_TRUE(store(fixture));
+
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + std::to_string(n));
+    program_run::Result result = runWithFault(n);
+    if (program_run::read_file(report()).empty()) {
+      EXPECT_EQ(result.status, 0) << result.errors;
+      EXPECT_EQ(environment_.dump(), clean) << "a run the fault did not reach";
+      break;
+    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.errors.find("otk_vmr error: Ostrak Manager data base write failed with rc = 2.\n"),
+              std::string::npos)
+        << result.errors;
+    std::string after = environment_.dump();
+    int failed = 0;
+    for (const std::string &view : c.views) {
+      bool said = result.errors.find("otk_vmr error: the layout of view '" + view + "' failed.\n") != std::string::npos;
+      failed += said;
+      EXPECT_EQ(positions_in(after, view), positions_in(said ? before : clean, view)) << view;
+    }
+    EXPECT_EQ(failed, 1) << result.errors;
+    ASSERT_EQ(run(c.args).status, 0);
+    EXPECT_EQ(environment_.dump(), clean) << "a clean run after the fault";
+    ASSERT_TRUE(store(fixture));
+  }
+  EXPECT_GT(n, 1) << "no write or commit was reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hook, FaultEach,
+    ::testing::Values(FaultCase{"WriteOfOneView", "network.otk", {"-hlayout", "Net"}, {"Net"}, "OTK_DB_FAIL_WRITE"},
+                      FaultCase{"CommitOfOneView", "network.otk", {"-hlayout", "Net"}, {"Net"}, "OTK_DB_FAIL_COMMIT"},
+                      FaultCase{"WriteOfAllViews", "walk.otk", {"-hlayout", "*"}, {"Home", "A", "B", "C"},
+                                "OTK_DB_FAIL_WRITE"},
+                      FaultCase{"CommitOfAllViews", "walk.otk", {"-hlayout", "*"}, {"Home", "A", "B", "C"},
+                                "OTK_DB_FAIL_COMMIT"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
