@@ -139,6 +139,21 @@ class HeldChange {
   bool held_ = false;
 };
 
+// Stores "full" at (700, 50) in view with the group text "Full". Filled, its
+// record is so full that no group trailer fits; else it has room to spare.
+inline bool store_full_element(const char *view, bool filled) {
+  if (!otkdb_open()) return false;
+  for (std::size_t padding = filled ? sizeof(otkdb_buffer) : 1; padding > 0; --padding) {
+    otkdb_buffer buf;
+    if (!otkdb_init_buffer("full", "component.IPX_Router", buf) || !otkdb_add_to_view(buf, view, 700, 50, 0, 0, 0))
+      return false;
+    if (otkdb_set_property(buf, "Padding", std::string(padding, 'x').c_str()) &&
+        otkdb_set_property(buf, "_groupId_Layout", "Full"))
+      return otkdb_add(buf) != 0;
+  }
+  return false;
+}
+
 // Another process's change, for HeldChange.
 inline bool take_out_of_view(const char *name, const char *view) {
   otkdb_buffer buf;

@@ -204,8 +204,8 @@ int OTKNode::writeOTKGroupID(OTKMain *, otkdb_buffer buf) {
     if (text.size() > kGroupTextKept) text.resize(kGroupTextKept);
     text += kGroupMark + std::to_string(group) + kGroupMark;
   }
-  otkdb_set_property(buf, kGroupProperty, text.c_str());
-  return kVmrOk;
+  // A record too full for the trailer keeps its old group: that write is refused.
+  return otkdb_set_property(buf, kGroupProperty, text.c_str()) ? kVmrOk : kVmrFailed;
 }
 
 int OTKNode::getOTKRectangularSize(otkdb_buffer buf, int *w, int *h) {
@@ -402,8 +402,9 @@ ElementWrite OTKNode::writePosition(int x1, int y1) {
   if (found != ElementWrite::Stored) return found;
   bool in_place = storedAt(buf, x1, y1);
   std::string group = group_text(buf);
-  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1, y1)) return ElementWrite::Refused;
-  writeOTKGroupID(main(), buf);
+  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1, y1) ||
+      writeOTKGroupID(main(), buf) != kVmrOk)
+    return ElementWrite::Refused;
   if (in_place && group_text(buf) == group) return ElementWrite::Stored;
   return otkdb_update(buf) ? ElementWrite::Stored : ElementWrite::Refused;
 }
@@ -412,7 +413,7 @@ ElementWrite OTKNode::writeDBGroupId(OTKMain *main) {
   otkdb_buffer buf;
   ElementWrite found = readForWrite(buf);
   if (found != ElementWrite::Stored) return found;
-  writeOTKGroupID(main, buf);
+  if (writeOTKGroupID(main, buf) != kVmrOk) return ElementWrite::Refused;
   return otkdb_update(buf) ? ElementWrite::Stored : ElementWrite::Refused;
 }
 
