@@ -281,7 +281,7 @@ class ChangedMeanwhile : public ComparedRun, public ::testing::WithParamInterfac
     }
     std::time_t started = std::time(nullptr);
     return program_run::run(program, args, environment_.home(), [&](pid_t pid) {
-      laid_out = vmr_test::wait_for_layout(pid, started);
+      laid_out = vmr_test::wait_for_layout(pid, started, [pid] { return vmr_test::child_ended(pid); });
       committed = change.commit();
     });
   }

@@ -160,19 +160,24 @@ inline bool take_out_of_view(const char *name, const char *view) {
   return otkdb_read(name, buf) && otkdb_delete_from_view(buf, view) && otkdb_update(buf);
 }
 
-// Waits until the otk_vmr process pid has read its view and lays it out: its
-// model file, written before each layout, is there (one left by an earlier
-// process of that id is older than started). False when it ended first.
-inline bool wait_for_layout(pid_t pid, std::time_t started) {
+// Waits until the layout assistant's process pid has read its view and lays
+// it out: its model file, written before each layout, is there (one left by
+// an earlier process of that id is older than started). False when ended
+// says first that there is no more to wait for.
+inline bool wait_for_layout(pid_t pid, std::time_t started, const std::function<bool()> &ended) {
   const std::string model = "/tmp/otk_vmr.mdl." + std::to_string(pid);
   for (;;) {
     struct stat file;
     if (stat(model.c_str(), &file) == 0 && file.st_mtime + 1 >= started) return true;
-    siginfo_t ended{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
-      return false;
+    if (ended()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// True once the child process pid has ended; it is left to be waited for.
+inline bool child_ended(pid_t pid) {
+  siginfo_t ended{};
+  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
 }
 
 // The element's five position values in a view; empty when it has none there.
