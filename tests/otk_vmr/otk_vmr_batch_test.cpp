@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,13 +260,21 @@ struct ChangeCase {
 // Runs whose positions are compared with a clean run's.
 class ComparedRun : public BatchRun {
  protected:
-  // A user whose console no other test shows: the layout takes no window's
-  // proportions, and a clean run's positions are the ones to expect.
-  void SetUp() override { setenv("OTK_NAME", ("compared" + std::to_string(getpid())).c_str(), 1); }
+  // A console of a user of its own: each run takes that window's proportions,
+  // whatever consoles other tests show on the display.
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    const std::string user = "compared" + std::to_string(getpid());
+    setenv("OTK_NAME", user.c_str(), 1);
+    console_ = std::make_unique<otk_testing::ConsoleWindow>(
+        std::vector<std::string>{"-title", "Ostrak Manager (" + user + "): Net"});
+    ASSERT_TRUE(console_->running());
+  }
   // Stores the fixture's elements as the file has them, positions included.
   bool store(const std::string &file) {
     return program_run::run(vmr_test::kOtkdbTool, {"store", file}, environment_.home()).status == 0;
   }
+  std::unique_ptr<otk_testing::ConsoleWindow> console_;
 };
 
 class ChangedMeanwhile : public ComparedRun, public ::testing::WithParamInterface<ChangeCase> {
