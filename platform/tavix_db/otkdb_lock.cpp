@@ -3,6 +3,7 @@
 // The read transaction: counted too, a snapshot that holds no lock.
 #include "connection.h"
 #include "failure.h"
+#include "fault_injection.h"
 #include "otkdb.h"
 #include "transaction.h"
 
@@ -19,7 +20,16 @@ WriteScope::WriteScope(Connection &connection)
       changes_before_(connection.total_changes()),
       begin_error_(nested_ ? nested_error() : begin()),
       begun_(begin_error_ == OTKDB_ERR_NONE) {
+  if (begun_ && injected_write_failure()) fail_injected();
   if (begun_ && !nested_) connection_.forget_uncommitted_changes();
+}
+
+// The test hook's failure: like a write that failed half-way, it ends the
+// transaction, the lock's batch included.
+void WriteScope::fail_injected() {
+  connection_.execute(Sql::Rollback);
+  begin_error_ = OTKDB_ERR_STORAGE;
+  begun_ = false;
 }
 
 // A batch whose transaction a storage failure ended takes no more calls.
@@ -38,6 +48,7 @@ int WriteScope::begin() {
 
 bool WriteScope::commit() {
   if (nested_) return finished_ = true;
+  if (injected_commit_failure()) return false;
   finished_ = connection_.address_committing_changes() && connection_.execute(Sql::Commit) == SQLITE_OK;
   if (finished_) connection_.publish_committed_changes();
   return finished_;
@@ -110,7 +121,8 @@ int otkdb_unlock(void) {
   connection->forget_cache_check();
   // A storage failure inside the batch may have ended its transaction.
   if (connection->in_autocommit()) return fail(OTKDB_ERR_STORAGE);
-  if (connection->address_committing_changes() && connection->execute(Sql::Commit) == SQLITE_OK) {
+  if (!otkdb::injected_commit_failure() && connection->address_committing_changes() &&
+      connection->execute(Sql::Commit) == SQLITE_OK) {
     connection->publish_committed_changes();
     return 1;
   }

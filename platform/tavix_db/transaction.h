@@ -21,6 +21,7 @@ class WriteScope {
  private:
   int nested_error() const;
   int begin();
+  void fail_injected();
 
   Connection &connection_;
   bool nested_;

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace program_run {
@@ -57,10 +58,8 @@ void drain(int out_fd, int err_fd, Result &result) {
   }
 }
 
-}  // namespace
-
-Result run(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
-           const std::string &stdout_path) {
+Result run_program(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
+                   const std::string &stdout_path, const std::function<void(pid_t)> &started) {
   Result result;
   Pipe out, err;
   if (!out.open() || !err.open()) return result;
@@ -74,10 +73,26 @@ Result run(const std::string &program, const std::vector<std::string> &args, con
   if (pid == 0) exec_child(program, args, dir, file.valid() ? file.get() : out.write.get(), err.write.get());
   out.write.reset();
   err.write.reset();
+  // Its output is read meanwhile, so that a full pipe never holds it up.
+  std::thread beside;
+  if (started) beside = std::thread(started, pid);
   drain(out.read.get(), err.read.get(), result);
+  if (beside.joinable()) beside.join();
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
   return result;
+}
+
+}  // namespace
+
+Result run(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
+           const std::string &stdout_path) {
+  return run_program(program, args, dir, stdout_path, nullptr);
+}
+
+Result run(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
+           const std::function<void(pid_t)> &started) {
+  return run_program(program, args, dir, "", started);
 }
 
 std::string read_file(const std::string &path) {

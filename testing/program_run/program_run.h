@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct Result {
 // When stdout_path is given, standard output goes to that file instead.
 Result run(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
            const std::string &stdout_path = "");
+
+// As run, and calls started (on a thread of its own) with the program's
+// process id once it has been started: a test does there what must happen
+// while the program runs.
+Result run(const std::string &program, const std::vector<std::string> &args, const std::string &dir,
+           const std::function<void(pid_t)> &started);
 
 // A program started in the background, its output thrown away, for tests
 // that must go on serving (a main loop, RPC calls) while it runs. It is

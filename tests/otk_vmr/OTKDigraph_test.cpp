@@ -221,6 +221,27 @@ TEST_F(ViewGraph, OnlyCircularLayoutsWriteGroupTrailers) {
   EXPECT_EQ(stored_text("chart", "_groupId_Layout"), "(none)");
 }
 
+// A refused write that leaves the lock's batch as it was: the others are
+// stored, and the write-back says it failed.
+TEST_F(ViewGraph, AGroupThatDoesNotFitIsRefusedAndTheOthersAreStored) {
+  ASSERT_TRUE(vmr_test::store_full_element("Graph", true));
+  auto circular = read(KW_STYLE_CIRCULAR);
+  auto nodes = nodes_of(*circular);
+  nodes["full"]->pCNode()->groupID(999);
+  nodes["full"]->xOTK(10);
+  nodes["sw1"]->pCNode()->groupID(7);
+  nodes["sw1"]->xOTK(20);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(circular->writeDB(), kVmrFailed);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("otk_vmr error: Ostrak Manager data base write failed with rc = 5.\n"), std::string::npos)
+      << errors;
+  EXPECT_EQ(stored_text("full", "_groupId_Layout"), "Full");
+  EXPECT_EQ(stored_position("full", "Graph")[0], 700);
+  EXPECT_EQ(stored_text("sw1", "_groupId_Layout"), "Router A--7--");
+  EXPECT_EQ(stored_position("sw1", "Graph")[0], 20);
+}
+
 TEST_F(ViewGraph, LockHeldElsewhereRefusesLockedReadAndWriteBack) {
   auto read_graph = read(KW_STYLE_HIERARCHICAL);
   LockHolder holder(environment_.database());

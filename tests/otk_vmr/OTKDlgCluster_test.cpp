@@ -218,6 +218,40 @@ TEST_F(Grouping, WritesOnlyTheGroupFieldAndKeepsPositionsMovedSinceTheList) {
   EXPECT_EQ(stored_text("rtr-a", "IP_Address"), "10.0.0.2");
 }
 
+TEST_F(Grouping, ApplyLeavesWhatAnotherProgramTookAwaySinceTheList) {
+  ASSERT_EQ(open(), kVmrOk);
+  select_rows({"rtr-a", "rtr-b", "srv2"});
+  set_.layClusterNodeGroupField->set_number(45);
+  {
+    vmr_test::HeldChange change([] { return vmr_test::take_out_of_view("rtr-b", "Campus") && otkdb_delete("srv2"); });
+    ASSERT_TRUE(change.commit());
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dialog_->layClusterApply(&set_), kVmrOk);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.find("failed"), std::string::npos) << errors;
+  EXPECT_EQ(stored_text("rtr-a", "_groupId_Layout"), "Router A--45--");
+  EXPECT_EQ(stored_text("rtr-b", "_groupId_Layout"), "Router B--3--") << "no longer in the list's view";
+  EXPECT_EQ(stored_position("rtr-b", "Campus"), std::vector<int>{});
+  EXPECT_EQ(stored_text("srv2", "_groupId_Layout"), "(unreadable)") << "not made again";
+}
+
+TEST_F(Grouping, AGroupThatDoesNotFitIsReportedAndTheRowsShowWhatIsStored) {
+  ASSERT_TRUE(vmr_test::store_full_element("Campus", true));
+  ASSERT_EQ(open(), kVmrOk);
+  select_rows({"full", "rtr-a"});
+  set_.layClusterNodeGroupField->set_number(999);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dialog_->layClusterApply(&set_), kVmrFailed);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("otk_vmr error: Ostrak Manager data base write failed with rc = 5.\n"), std::string::npos)
+      << errors;
+  EXPECT_EQ(stored_text("full", "_groupId_Layout"), "Full");
+  EXPECT_EQ(stored_text("rtr-a", "_groupId_Layout"), "Router A--999--") << "written beside the refused one";
+  EXPECT_EQ(list().text(row_of("full")).substr(22, 3), "  0");
+  EXPECT_EQ(list().text(row_of("rtr-a")).substr(22, 3), "999");
+}
+
 // While it lives, this process writes as on a disk with no room left beyond
 // a few kilobytes of any file: writes past that fail instead of ending it.
 class FullDisk {

@@ -10,12 +10,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OTKDigraph.h"
@@ -491,6 +494,58 @@ TEST_F(LayoutDialog, UndoThatCannotWriteBackKeepsItsPositionsForAnotherTry) {
   EXPECT_TRUE(undoActive());
   press(L().layHierUndo);
   EXPECT_EQ(positions_in("Net"), before) << "the kept positions are written once the lock can be had";
+}
+
+// Another program has made its change under the lock before Apply and
+// commits it once the window has read the view and lays it out.
+TEST_F(LayoutDialog, ApplyPutsBackNothingAnotherProgramTakesAwayWhileItRuns) {
+  open(KW_STYLE_HIERARCHICAL);
+  const Positions before = positions_in("Net");
+  vmr_test::HeldChange change([] { return vmr_test::take_out_of_view("dev2", "Net") && otkdb_delete("dev1"); });
+  ASSERT_TRUE(change.held());
+  std::atomic<bool> pressed = false;
+  bool committed = false;
+  std::time_t started = std::time(nullptr);
+  std::thread other([&] {
+    committed = vmr_test::wait_for_layout(getpid(), started, [&] { return pressed.load(); }) && change.commit();
+  });
+  testing::internal::CaptureStderr();
+  press(L().layHierApply);
+  pressed = true;
+  other.join();
+  std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(committed);
+  EXPECT_EQ(errors.find("failed"), std::string::npos) << errors;
+  EXPECT_TRUE(notices().empty());
+  EXPECT_EQ(L().popup1->left_footer(), " ");
+  EXPECT_TRUE(undoActive());
+  Positions after = positions_in("Net");
+  EXPECT_EQ(after.count("dev1") + after.count("dev2"), 0u) << "put back";
+  EXPECT_EQ(after.size(), before.size() - 2);
+  // Every other element is stored where the layout put it; a link has no place of its own.
+  for (const auto &[name, at] : after) {
+    if (name == "left-right") continue;
+    EXPECT_NE(at, before.at(name)) << name;
+  }
+}
+
+TEST_F(LayoutDialog, UndoPutsBackNothingAnotherProgramTookAwaySinceApply) {
+  open(KW_STYLE_HIERARCHICAL);
+  Positions before = positions_in("Net");
+  press(L().layHierApply);
+  {
+    vmr_test::HeldChange change([] { return vmr_test::take_out_of_view("dev2", "Net") && otkdb_delete("dev1"); });
+    ASSERT_TRUE(change.commit());
+  }
+  testing::internal::CaptureStderr();
+  press(L().layHierUndo);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.find("failed"), std::string::npos) << errors;
+  EXPECT_TRUE(notices().empty());
+  EXPECT_EQ(L().popup1->left_footer(), " ");
+  before.erase("dev1");
+  before.erase("dev2");
+  EXPECT_EQ(positions_in("Net"), before) << "the others are back where they were, dev1 and dev2 stay away";
 }
 
 TEST_F(LayoutDialog, ApplyThatCannotWriteBackKeepsTheUndoPositions) {

@@ -2,9 +2,17 @@
 // fixtures loaded with otkdb_tool, a process holding the database lock.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "otkdb.h"
@@ -76,6 +84,101 @@ class LockHolder {
   otk_testing::PipedProgram sqlite_;
   bool held_ = false;
 };
+
+// Another process that makes a change under the database's write lock and
+// commits it only when told: a program started meanwhile reads the database
+// as it was before the change, and waits for the lock when it writes.
+class HeldChange {
+ public:
+  // change runs in the other process, under its lock.
+  explicit HeldChange(const std::function<bool()> &change) {
+    int ready[2], go[2];
+    if (pipe(ready) != 0) return;
+    if (pipe(go) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(go[1]);
+      char made = otkdb_open() && otkdb_lock(1, 1) && change() ? 'y' : 'n';
+      char command = 0;
+      // Its end with no command ends the process, and the change with it.
+      if (write(ready[1], &made, 1) != 1 || read(go[0], &command, 1) != 1) _exit(1);
+      char committed = command == 'c' && otkdb_unlock() ? 'y' : 'n';
+      _exit(write(ready[1], &committed, 1) == 1 ? 0 : 1);
+    }
+    close(ready[1]);
+    close(go[0]);
+    from_ = ready[0];
+    to_ = go[1];
+    char made = 0;
+    held_ = pid_ > 0 && read(from_, &made, 1) == 1 && made == 'y';
+  }
+  ~HeldChange() {
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  HeldChange(const HeldChange &) = delete;
+  HeldChange &operator=(const HeldChange &) = delete;
+
+  bool held() const { return held_; }
+  // True once the change is committed.
+  bool commit() {
+    char command = 'c', committed = 0;
+    return held_ && write(to_, &command, 1) == 1 && read(from_, &committed, 1) == 1 && committed == 'y';
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+  bool held_ = false;
+};
+
+// Stores "full" at (700, 50) in view with the group text "Full". Filled, its
+// record is so full that no group trailer fits; else it has room to spare.
+inline bool store_full_element(const char *view, bool filled) {
+  if (!otkdb_open()) return false;
+  for (std::size_t padding = filled ? sizeof(otkdb_buffer) : 1; padding > 0; --padding) {
+    otkdb_buffer buf;
+    if (!otkdb_init_buffer("full", "component.IPX_Router", buf) || !otkdb_add_to_view(buf, view, 700, 50, 0, 0, 0))
+      return false;
+    if (otkdb_set_property(buf, "Padding", std::string(padding, 'x').c_str()) &&
+        otkdb_set_property(buf, "_groupId_Layout", "Full"))
+      return otkdb_add(buf) != 0;
+  }
+  return false;
+}
+
+// Another process's change, for HeldChange.
+inline bool take_out_of_view(const char *name, const char *view) {
+  otkdb_buffer buf;
+  return otkdb_read(name, buf) && otkdb_delete_from_view(buf, view) && otkdb_update(buf);
+}
+
+// Waits until the layout assistant's process pid has read its view and lays
+// it out: its model file, written before each layout, is there (one left by
+// an earlier process of that id is older than started). False when ended
+// says first that there is no more to wait for.
+inline bool wait_for_layout(pid_t pid, std::time_t started, const std::function<bool()> &ended) {
+  const std::string model = "/tmp/otk_vmr.mdl." + std::to_string(pid);
+  for (;;) {
+    struct stat file;
+    if (stat(model.c_str(), &file) == 0 && file.st_mtime + 1 >= started) return true;
+    if (ended()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// True once the child process pid has ended; it is left to be waited for.
+inline bool child_ended(pid_t pid) {
+  siginfo_t ended{};
+  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
+}
 
 // The element's five position values in a view; empty when it has none there.
 inline std::vector<int> stored_position(const char *name, const char *view) {

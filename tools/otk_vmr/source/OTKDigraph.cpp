@@ -179,16 +179,22 @@ int OTKDigraph::readDBEdges() {
 }
 
 int OTKDigraph::writeDB() {
-  if (!lock_database(progressWindow())) return kVmrFailed;
-  int result = writeDBNodes();
-  return end_database_write(progressWindow(), result < kVmrFailed) ? result : kVmrFailed;
+  DatabaseWrite batch(progressWindow());
+  if (!batch.locked()) return kVmrFailed;
+  int result = writeDBNodes(batch);
+  return batch.end() ? result : kVmrFailed;
 }
 
-int OTKDigraph::writeDBNodes() {
+// An element skipped is neither a failure nor out of the console's range:
+// it is no longer in the view.
+int OTKDigraph::writeDBNodes(DatabaseWrite &batch) {
   int result = kVmrOk;
   for (std::size_t i = 0; i < numberOfNodes(); ++i) {
-    int written = node(i)->writeDBNode();
-    if (written == kVmrOk && !node(i)->isPositioned()) written = kVmrNothingDone;
+    ElementWrite outcome = node(i)->writeDBNode();
+    batch.count(outcome);
+    int written = kVmrOk;
+    if (outcome == ElementWrite::Refused) written = kVmrFailed;
+    else if (outcome == ElementWrite::Stored && !node(i)->isPositioned()) written = kVmrNothingDone;
     if (written > result) result = written;
   }
   return result;

@@ -70,7 +70,8 @@ class OTKDigraph : public KWDigraph {
   int readDBNodes();
   int readDBEdges();
   int writeDB();
-  int writeDBNodes();
+  // Counts each node's write into batch.
+  int writeDBNodes(DatabaseWrite &batch);
 
   // Incremental changes.
   int addElement(OTKCluster *record, otkdb_buffer buf);

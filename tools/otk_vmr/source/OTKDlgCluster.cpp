@@ -245,19 +245,20 @@ int OTKDlgCluster::layClusterApplyRow(otkdlgcluster_layClusterPopup1_objects *se
 }
 
 int OTKDlgCluster::writeGroupOfNode(OTKNode *node) {
-  otkdb_buffer buf;
-  bool written = otkdb_read(node->pOTKCluster()->pElementName()->pString(), buf) &&
-                 node->writeOTKGroupID(main_, buf) == kVmrOk && otkdb_update(buf);
-  return written ? kVmrOk : kVmrFailed;
+  ElementWrite outcome = node->writeDBGroupId(main_);
+  batch_->count(outcome);
+  return outcome == ElementWrite::Refused ? kVmrFailed : kVmrOk;
 }
 
 // Each element is read and updated under the lock, so that no other writer's change in between is lost.
 template <typename Body>
 int OTKDlgCluster::writeGroups(Body body) {
-  auto owner = reinterpret_cast<unsigned long>(progressWindow_);
-  if (!lock_database(owner)) return kVmrFailed;
+  DatabaseWrite batch(reinterpret_cast<unsigned long>(progressWindow_));
+  if (!batch.locked()) return kVmrFailed;
+  batch_ = &batch;
   int result = body();
-  if (end_database_write(owner, result < kVmrFailed)) return result;
+  batch_ = nullptr;
+  if (batch.end()) return result;
   showStoredGroups();
   return kVmrFailed;
 }

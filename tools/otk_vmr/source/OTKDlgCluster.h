@@ -10,6 +10,7 @@
 #include "otkdlgcluster_layClusterPopup1_objects.h"
 #include "popup_controls.h"
 
+class DatabaseWrite;
 class OTKDigraph;
 class OTKDlgLayout;
 class OTKMain;
@@ -100,6 +101,8 @@ class OTKDlgCluster : public KWObject {
   int sort_ = kClusterSortByName;
   // The view whose elements the list shows.
   std::string loadedView_;
+  // The writes under way in writeGroups.
+  DatabaseWrite *batch_ = nullptr;
 };
 
 OTKDlgCluster *OTKDlgClusterCastDown(KWObject *object);

@@ -7,6 +7,7 @@
 
 #include "OTKDigraph.h"
 #include "OTKMain.h"
+#include "otkdb_errors.h"
 #include "trellik/icon_file.h"
 #include "vmr_messages.h"
 #include "vmr_results.h"
@@ -203,8 +204,8 @@ int OTKNode::writeOTKGroupID(OTKMain *, otkdb_buffer buf) {
     if (text.size() > kGroupTextKept) text.resize(kGroupTextKept);
     text += kGroupMark + std::to_string(group) + kGroupMark;
   }
-  otkdb_set_property(buf, kGroupProperty, text.c_str());
-  return kVmrOk;
+  // A record too full for the trailer keeps its old group: that write is refused.
+  return otkdb_set_property(buf, kGroupProperty, text.c_str()) ? kVmrOk : kVmrFailed;
 }
 
 int OTKNode::getOTKRectangularSize(otkdb_buffer buf, int *w, int *h) {
@@ -367,14 +368,24 @@ int OTKNode::isPositioned() const {
   return xOTK_ <= kConsoleMaxCoordinate && yOTK_ <= kConsoleMaxCoordinate ? 1 : 0;
 }
 
-int OTKNode::writeDBNode() {
-  if (!record_) return kVmrOk;
+ElementWrite OTKNode::writeDBNode() {
+  if (!record_) return ElementWrite::Stored;
   return isBus() ? writeDBBusNode() : writeDBRectangularNode();
 }
 
-int OTKNode::writeDBRectangularNode() { return writePosition(0, 0); }
+ElementWrite OTKNode::writeDBRectangularNode() { return writePosition(0, 0); }
 
-int OTKNode::writeDBBusNode() { return writePosition(x1OTK_, y1OTK_); }
+ElementWrite OTKNode::writeDBBusNode() { return writePosition(x1OTK_, y1OTK_); }
+
+// Another process may have deleted the element or taken it out of the view
+// since the view was read: writing it would put it back.
+ElementWrite OTKNode::readForWrite(otkdb_buffer buf) const {
+  if (!otkdb_read(record_->pElementName()->pString(), buf))
+    return otk_error == OTKDB_ERR_NOT_FOUND ? ElementWrite::Skipped : ElementWrite::Refused;
+  int x = 0, y = 0, z = 0;
+  return otkdb_get_view(buf, currentViewName(), &x, &y, &z, nullptr, nullptr) ? ElementWrite::Stored
+                                                                               : ElementWrite::Skipped;
+}
 
 bool OTKNode::storedAt(otkdb_buffer buf, int x1, int y1) const {
   int x = 0, y = 0, z = 0, stored_x1 = 0, stored_y1 = 0;
@@ -385,15 +396,25 @@ bool OTKNode::storedAt(otkdb_buffer buf, int x1, int y1) const {
 // An update costs far more than the read, which the library answers from
 // what the view's read left it: only an element that moved or changed group
 // is written.
-int OTKNode::writePosition(int x1, int y1) {
+ElementWrite OTKNode::writePosition(int x1, int y1) {
   otkdb_buffer buf;
-  if (!otkdb_read(record_->pElementName()->pString(), buf)) return kVmrFailed;
+  ElementWrite found = readForWrite(buf);
+  if (found != ElementWrite::Stored) return found;
   bool in_place = storedAt(buf, x1, y1);
   std::string group = group_text(buf);
-  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1, y1)) return kVmrFailed;
-  writeOTKGroupID(main(), buf);
-  if (in_place && group_text(buf) == group) return kVmrOk;
-  return otkdb_update(buf) ? kVmrOk : kVmrFailed;
+  if (!otkdb_add_to_view(buf, currentViewName(), xOTK_, yOTK_, zOTK_, x1, y1) ||
+      writeOTKGroupID(main(), buf) != kVmrOk)
+    return ElementWrite::Refused;
+  if (in_place && group_text(buf) == group) return ElementWrite::Stored;
+  return otkdb_update(buf) ? ElementWrite::Stored : ElementWrite::Refused;
+}
+
+ElementWrite OTKNode::writeDBGroupId(OTKMain *main) {
+  otkdb_buffer buf;
+  ElementWrite found = readForWrite(buf);
+  if (found != ElementWrite::Stored) return found;
+  if (writeOTKGroupID(main, buf) != kVmrOk) return ElementWrite::Refused;
+  return otkdb_update(buf) ? ElementWrite::Stored : ElementWrite::Refused;
 }
 
 int OTKNode::draw(KWTransform *transform, Display *display, unsigned long drawable, int displayClass, GC outlineGC,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "OTKCluster.h"
+#include "database_write.h"
 #include "kw/kwnode.h"
 #include "kw/kwtransform.h"
 
@@ -71,9 +72,11 @@ class OTKNode : public KWNode {
   int whereisBusLabel(int *where, KWRect *anchor);
   int initOTKDisplayLabel(OTKMain *main, const KWRect *anchor, KWRect *label, int where);
   int isPositioned() const;
-  int writeDBNode();
-  int writeDBRectangularNode();
-  int writeDBBusNode();
+  ElementWrite writeDBNode();
+  ElementWrite writeDBRectangularNode();
+  ElementWrite writeDBBusNode();
+  // Stores the node's group number in its element's group field only.
+  ElementWrite writeDBGroupId(OTKMain *main);
 
   // 0 drawn, 1 not positioned, 4 no record. displayClass 2: monochrome.
   int draw(KWTransform *transform, Display *display, unsigned long drawable, int displayClass, GC outlineGC,
@@ -106,8 +109,11 @@ class OTKNode : public KWNode {
   OTKMain *main() const;
   // True when the element in buf stands where this node is, in the current view.
   bool storedAt(otkdb_buffer buf, int x1, int y1) const;
+  // Reads the element afresh into buf for a write: Stored when it is there
+  // and still in the current view.
+  ElementWrite readForWrite(otkdb_buffer buf) const;
   // Reads the element afresh and stores its position (and group) in the current view.
-  int writePosition(int x1, int y1);
+  ElementWrite writePosition(int x1, int y1);
 
   std::unique_ptr<OTKCluster> record_;
   OTKDigraph *pOTKDigraph_ = nullptr;

@@ -13,13 +13,22 @@ bool lock_database(unsigned long owner) {
   return false;
 }
 
-bool end_database_write(unsigned long owner, bool writes_succeeded) {
-  // The code of the write that failed, before the unlock sets its own.
-  int error = otk_error;
+DatabaseWrite::~DatabaseWrite() {
+  if (locked_) otkdb_unlock();
+}
+
+void DatabaseWrite::count(ElementWrite outcome) {
+  if (outcome != ElementWrite::Refused || refused_) return;
+  refused_ = true;
+  refusal_ = otk_error;
+}
+
+bool DatabaseWrite::end() {
+  locked_ = false;
   bool committed = otkdb_unlock() != 0;
-  if (committed && writes_succeeded) return true;
-  if (!committed) error = otk_error;
-  std::fprintf(stderr, vmr_message(kMsgWriteFailed), error);
-  show_notice(owner, kVMRM111E, vmr_message(kNoticeWriteFailed), nullptr);
+  if (committed && !refused_) return true;
+  // A commit that failed lost every write, the refused one with them.
+  std::fprintf(stderr, vmr_message(kMsgWriteFailed), committed ? refusal_ : otk_error);
+  show_notice(owner_, kVMRM111E, vmr_message(kNoticeWriteFailed), nullptr);
   return false;
 }
