@@ -114,6 +114,10 @@ class OTKDlgView : public KWObject {
   bool addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer buf);
   void scheduleChangedViewRedraw();
   void cancelChangedViewRedraw();
+  // Reads the console's view again; the "not positioned" notice may come
+  // again only when the user asked for it or the view is another one.
+  enum class Reread { user, missed_events };
+  int readViewAgain(Reread why);
 
   KWTransform overviewTransform_;
   std::unique_ptr<OTKDigraph> pOTKDigraph_;
