@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace trellik {
 class Frame;
@@ -42,5 +43,12 @@ void settle();
 // Whether a widget is at least as large as it asks to be and lies inside its parent:
 // a label or choice that shows its whole text.
 bool has_room(Widget widget);
+// A label's or button's text, a line end where it breaks.
+std::string label_text(Widget label);
+// Every text or picture of the frame's managed labels, buttons, choices and
+// footers that does not show whole: its widget is smaller than its text
+// in its fonts, or reaches beyond what holds it. One line each, naming the
+// widget, its text and the sizes.
+std::vector<std::string> cut_texts(const trellik::Frame &frame);
 
 }  // namespace xtest
