@@ -161,8 +161,14 @@ std::vector<std::string> cut_texts(const trellik::Frame &frame) {
   WidgetList children = nullptr;
   Cardinal count = 0;
   XtVaGetValues(frame.widget(), XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  for (Cardinal i = 0; i < count; ++i)
-    if (XtIsWidget(children[i])) look_for_cut_texts(children[i], 0, 0, {0, 0, width, height}, cut);
+  // A shell's child stands at the shell's corner, whatever its own x and y
+  // resources still hold from where the shell was moved.
+  for (Cardinal i = 0; i < count; ++i) {
+    if (!XtIsWidget(children[i]) || !XtIsManaged(children[i])) continue;
+    Position x = 0, y = 0;
+    XtVaGetValues(children[i], XmNx, &x, XmNy, &y, nullptr);
+    look_for_cut_texts(children[i], -x, -y, {0, 0, width, height}, cut);
+  }
   return cut;
 }
 
