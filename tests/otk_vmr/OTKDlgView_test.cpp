@@ -32,6 +32,7 @@
 #include "vmr_messages.h"
 #include "vmr_results.h"
 #include "vmr_test_support.h"
+#include "../trellik/xtest_driver.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ TEST_F(Overview, TheNotPositionedNoticeComesOncePerView) {
 }
 
 // After every change another process commits, the footer says what is true
-// of the view: an element still without a position keeps its footer.
+// of the view, whole: an element still without a position keeps its footer.
 TEST_F(Overview, TheFooterSaysWhatIsTrueOfTheViewAfterEveryChange) {
   struct Case {
     const char *change;
@@ -391,6 +392,7 @@ TEST_F(Overview, TheFooterSaysWhatIsTrueOfTheViewAfterEveryChange) {
     commit({"store"}, step.change);
     EXPECT_TRUE(wait_for([&] { return view_->redraws() > before && !view_->changedViewRedrawPending(); }));
     EXPECT_EQ(frame().left_footer(), step.footer) << step.change;
+    EXPECT_EQ(xtest::cut_texts(frame()), std::vector<std::string>{}) << step.change;
   }
 }
 
