@@ -124,6 +124,8 @@ class OTKDlgView : public KWObject {
   OTKMain *pOTKMain_ = nullptr;
   unsigned long rendezOTKDB_ = 0;
   int layoutBoxShown_ = 0;
+  // The last repaint left out elements without a position (and said so in the footer).
+  bool unpositionedShown_ = false;
   int canvasWidth_ = 0;
   int canvasHeight_ = 0;
   int xscreen_ = 0;

@@ -198,9 +198,9 @@ void OTKDlgView::redrawChangedView() {
   viewChanged_ = false;
   console()->checkOTKConsoleProps();
   drawSetup();
-  // The repaint says what is true of the view now (elements not positioned).
-  displayStatus(kFooterEmpty);
   overviewResize(0, canvasWidth_, canvasHeight_);
+  // The repaint's own footer about elements without a position stays.
+  if (!unpositionedShown_) displayStatus(kFooterEmpty);
 }
 
 void OTKDlgView::cancelChangedViewRedraw() {
