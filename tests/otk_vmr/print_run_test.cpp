@@ -279,6 +279,7 @@ TEST_F(PrintWindowTest, ACancelledOrRefusedPrintTouchesNothing) {
       {"overwrite No", "Net-1", kToFile, "1", "1", true, {"No"}, "Print cancelled."},
       {"to the printer, unplaced elements, No", "Half", kToPrinter, "1", "1", false, {"No"}, "Print cancelled."},
       {"to the printer, many pages, Cancel", "Net-1", kToPrinter, "51", "1", false, {"Cancel"}, "Print cancelled."},
+      {"nothing positioned", "Bare", kToFile, "1", "1", false, {"Ok"}, "Print failed."},
       {"no copies", "Net-1", kToPrinter, "1", "0", false, {}, "Print refused: the number of copies is 0."},
       {"no such folder", "Net-1", kToFile, "1", "1", false, {}, "Print failed.", "no-such-folder/out.ps"},
   };
