@@ -27,10 +27,7 @@ Widget hidden_shell();
 XmString make_string(const std::string &text, TextStyle style);
 // Sets a compound-string resource of a widget.
 void set_string(Widget widget, const char *resource, const std::string &text, TextStyle style);
-// The width and height a label needs to show its whole text: the text in
-// its fonts and its margins; and those margins alone.
-int label_text_width(Widget label);
-int label_text_height(Widget label);
+// What a label takes around its text: margins, shadow and highlight.
 int label_margin_width(Widget label);
 int label_margin_height(Widget label);
 // The size of a text in the style's font: its widest line, its lines' height.
@@ -39,7 +36,6 @@ struct TextSize {
   int height;
 };
 TextSize text_size(const std::string &text, TextStyle style);
-int text_width(const std::string &text, TextStyle style);
 // The text with line ends put in so that no line is wider than width.
 std::string wrap_text(const std::string &text, TextStyle style, int width);
 

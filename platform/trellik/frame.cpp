@@ -51,10 +51,6 @@ void forget_widgets(const Object &object) {
   for (const auto &child : object.children()) forget_widgets(*child);
 }
 
-}  // namespace
-
-namespace {
-
 // An empty label would collapse the footer; a blank keeps its height.
 std::string shown_text(const std::string &text) { return text.empty() ? " " : text; }
 

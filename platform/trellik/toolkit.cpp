@@ -197,24 +197,6 @@ int label_margin_height(Widget label) {
   return 2 * (margin + shadow + highlight) + top + bottom;
 }
 
-int label_text_width(Widget label) {
-  XmString text = nullptr;
-  XmRenderTable fonts = nullptr;
-  XtVaGetValues(label, XmNlabelString, &text, XmNrenderTable, &fonts, nullptr);
-  int width = text && fonts ? XmStringWidth(fonts, text) : 0;
-  XmStringFree(text);
-  return width + label_margin_width(label);
-}
-
-int label_text_height(Widget label) {
-  XmString text = nullptr;
-  XmRenderTable fonts = nullptr;
-  XtVaGetValues(label, XmNlabelString, &text, XmNrenderTable, &fonts, nullptr);
-  int height = text && fonts ? XmStringHeight(fonts, text) : 0;
-  XmStringFree(text);
-  return height + label_margin_height(label);
-}
-
 TextSize text_size(const std::string &text, TextStyle style) {
   XmString string = make_string(text, style);
   TextSize size{XmStringWidth(render_table(), string), XmStringHeight(render_table(), string)};
@@ -222,9 +204,9 @@ TextSize text_size(const std::string &text, TextStyle style) {
   return size;
 }
 
-int text_width(const std::string &text, TextStyle style) { return text_size(text, style).width; }
-
 namespace {
+
+int text_width(const std::string &text, TextStyle style) { return text_size(text, style).width; }
 
 // One line broken where it must: at blanks, and inside a word only where
 // the word alone is wider than the room.
