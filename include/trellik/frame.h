@@ -98,8 +98,13 @@ class Frame : public Object {
  private:
   explicit Frame(const FrameOptions &options, Widget shell);
   void build(const FrameOptions &options);
-  void set_footer_text(Widget label, const std::string &text);
-  void place_footer_texts(int frame_width);
+  struct FooterPlace;
+  struct FooterLayout;
+  void refit_footer();
+  // The footer texts wrapped to the frame's width, and the footer's height.
+  FooterLayout footer_layout(int frame_width) const;
+  static FooterPlace fit_footer_text(Widget label, const std::string &text, int x, int room, bool to_the_right);
+  static void put_footer_label(Widget label, const FooterPlace &place);
   void handle_close();
   void deliver_event(const XEvent &event);
   void apply_busy_cursor();
@@ -116,6 +121,7 @@ class Frame : public Object {
   Widget footer_ = nullptr;
   Widget footer_left_ = nullptr;
   Widget footer_right_ = nullptr;
+  int footer_height_ = 0;
   Pixmap icon_pixmap_ = 0;
   Pixmap icon_mask_pixmap_ = 0;
   Panel *default_panel_ = nullptr;

@@ -27,8 +27,17 @@ Widget hidden_shell();
 XmString make_string(const std::string &text, TextStyle style);
 // Sets a compound-string resource of a widget.
 void set_string(Widget widget, const char *resource, const std::string &text, TextStyle style);
-// The width a label needs to show its whole text: the text in its fonts and its margins.
-int label_text_width(Widget label);
+// What a label takes around its text: margins, shadow and highlight.
+int label_margin_width(Widget label);
+int label_margin_height(Widget label);
+// The size of a text in the style's font: its widest line, its lines' height.
+struct TextSize {
+  int width;
+  int height;
+};
+TextSize text_size(const std::string &text, TextStyle style);
+// The text with line ends put in so that no line is wider than width.
+std::string wrap_text(const std::string &text, TextStyle style, int width);
 
 // Frames and panels by their widgets, for busy input and frame_of.
 void register_object(Widget widget, Object *object);

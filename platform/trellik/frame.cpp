@@ -27,7 +27,7 @@ Widget make_board(const char *name, Widget parent, int width, int height) {
                                  static_cast<Dimension>(std::max(height, 1)), nullptr);
 }
 
-// A footer text keeps the width the frame gives it and shows its beginning when it is cut.
+// A footer text gets the size the frame gives it: its text is wrapped to fit.
 Widget make_footer_label(const char *name, Widget footer, unsigned char alignment) {
   return XtVaCreateManagedWidget(name, xmLabelWidgetClass, footer, XmNrenderTable, detail::render_table(),
                                  XmNrecomputeSize, False, XmNalignment, alignment, nullptr);
@@ -51,7 +51,61 @@ void forget_widgets(const Object &object) {
   for (const auto &child : object.children()) forget_widgets(*child);
 }
 
+// An empty label would collapse the footer; a blank keeps its height.
+std::string shown_text(const std::string &text) { return text.empty() ? " " : text; }
+
 }  // namespace
+
+// Where a footer label stands and what it shows: its text wrapped to its room.
+struct Frame::FooterPlace {
+  std::string text;
+  int x = 0;
+  int width = 1;
+  int height = 1;
+};
+
+struct Frame::FooterLayout {
+  FooterPlace left;
+  FooterPlace right;
+  bool right_shown = false;
+  int height = 0;
+};
+
+// The text wrapped to the room, the label's size then (the room at most),
+// its left edge at x or, to the right, its right edge at x.
+Frame::FooterPlace Frame::fit_footer_text(Widget label, const std::string &text, int x, int room, bool to_the_right) {
+  FooterPlace place;
+  const int margin_w = detail::label_margin_width(label);
+  place.text = detail::wrap_text(shown_text(text), TextStyle::plain, std::max(room - margin_w, 1));
+  const detail::TextSize size = detail::text_size(place.text, TextStyle::plain);
+  place.width = std::max(std::min(size.width + margin_w, room), 1);
+  place.height = std::max(size.height + detail::label_margin_height(label), 1);
+  place.x = to_the_right ? x - place.width : x;
+  return place;
+}
+
+void Frame::put_footer_label(Widget label, const FooterPlace &place) {
+  detail::set_string(label, XmNlabelString, place.text, TextStyle::plain);
+  XtVaSetValues(label, XmNx, static_cast<Position>(place.x), XmNy, kFooterMargin / 2, XmNwidth,
+                static_cast<Dimension>(place.width), XmNheight, static_cast<Dimension>(place.height), nullptr);
+}
+
+// A shown right text takes its share first, at most half the room; the left
+// text has the rest.
+Frame::FooterLayout Frame::footer_layout(int frame_width) const {
+  FooterLayout layout;
+  if (!footer_) return layout;
+  const int room = std::max(frame_width - 2 * kFooterMargin, 1);
+  layout.right_shown = right_footer_.find_first_not_of(' ') != std::string::npos;
+  int left_room = room;
+  if (layout.right_shown) {
+    layout.right = fit_footer_text(footer_right_, right_footer_, frame_width - kFooterMargin, room / 2, true);
+    left_room = std::max(room - layout.right.width - kFooterMargin, 1);
+  }
+  layout.left = fit_footer_text(footer_left_, left_footer_, kFooterMargin, left_room, false);
+  layout.height = std::max(layout.left.height, layout.right_shown ? layout.right.height : 0) + kFooterMargin;
+  return layout;
+}
 
 Frame *Frame::create(const FrameOptions &options) {
   if (!has_display()) return nullptr;
@@ -82,8 +136,7 @@ void Frame::build(const FrameOptions &options) {
     footer_ = make_board("footer", frame_area_, options.width, 1);
     footer_left_ = make_footer_label("leftFooter", footer_, XmALIGNMENT_BEGINNING);
     footer_right_ = make_footer_label("rightFooter", footer_, XmALIGNMENT_END);
-    set_footer_text(footer_left_, " ");
-    set_footer_text(footer_right_, " ");
+    footer_height_ = footer_layout(options.width).height;
   }
   Atom delete_window = XmInternAtom(display(), const_cast<char *>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(shell, delete_window, on_close, this);
@@ -105,21 +158,28 @@ void Frame::set_title(const std::string &title) {
   XtVaSetValues(widget(), XmNtitle, title_.c_str(), nullptr);
 }
 
-void Frame::set_footer_text(Widget label, const std::string &text) {
-  if (!label) return;
-  // An empty label would collapse the footer; a blank keeps its height.
-  detail::set_string(label, XmNlabelString, text.empty() ? " " : text, TextStyle::plain);
-  relayout();
+// A footer that needs more lines (or fewer) makes the frame taller (or
+// shorter) by as much, within the screen, so that the content keeps its room.
+void Frame::refit_footer() {
+  if (!footer_) return;
+  const int content_h = content_height();
+  footer_height_ = footer_layout(width()).height;
+  const int screen_h = HeightOfScreen(DefaultScreenOfDisplay(display()));
+  const int wanted = std::min(content_h + footer_height_, std::max(screen_h, height()));
+  if (wanted != height())
+    set_size(width(), wanted);
+  else
+    relayout();
 }
 
 void Frame::set_left_footer(const std::string &text) {
   left_footer_ = text;
-  set_footer_text(footer_left_, text);
+  refit_footer();
 }
 
 void Frame::set_right_footer(const std::string &text) {
   right_footer_ = text;
-  set_footer_text(footer_right_, text);
+  refit_footer();
 }
 
 void Frame::set_resize_corner(bool on) {
@@ -194,44 +254,23 @@ void Frame::set_size(int width, int height) {
   relayout();
 }
 
-namespace {
-
-int footer_height(Widget label) {
-  if (!label) return 0;
-  Dimension height = 0;
-  XtVaGetValues(label, XmNheight, &height, nullptr);
-  return height + kFooterMargin;
-}
-
-}  // namespace
-
-void Frame::place_footer_texts(int frame_width) {
-  // Each text gets the width it needs, at most the frame's; a shown right text takes its share first.
-  const int room = std::max(frame_width - 2 * kFooterMargin, 1);
-  const bool right_shown = right_footer_.find_first_not_of(' ') != std::string::npos;
-  const int right_w = right_shown ? std::min(detail::label_text_width(footer_right_), room) : 0;
-  const int left_room = right_shown ? std::max(room - right_w - kFooterMargin, 1) : room;
-  const int left_w = std::min(detail::label_text_width(footer_left_), left_room);
-  XtSetMappedWhenManaged(footer_right_, right_shown ? True : False);
-  XtVaSetValues(footer_left_, XmNx, kFooterMargin, XmNy, kFooterMargin / 2, XmNwidth, static_cast<Dimension>(left_w),
-                nullptr);
-  XtVaSetValues(footer_right_, XmNx, static_cast<Position>(frame_width - kFooterMargin - std::max(right_w, 1)), XmNy,
-                kFooterMargin / 2, XmNwidth, static_cast<Dimension>(std::max(right_w, 1)), nullptr);
-}
-
-int Frame::content_height() const { return std::max(height() - footer_height(footer_left_), 1); }
+int Frame::content_height() const { return std::max(height() - footer_height_, 1); }
 
 void Frame::relayout() {
   if (!frame_area_) return;
   const int w = width();
+  const FooterLayout footer = footer_layout(w);
+  footer_height_ = footer.height;
   const int content_h = content_height();
   XtVaSetValues(content_, XmNx, 0, XmNy, 0, XmNwidth, static_cast<Dimension>(std::max(w, 1)), XmNheight,
                 static_cast<Dimension>(content_h), nullptr);
   if (footer_) {
-    const int footer_h = footer_height(footer_left_);
+    // The footer's area first: it refuses labels that would reach beyond it.
     XtVaSetValues(footer_, XmNx, 0, XmNy, static_cast<Position>(content_h), XmNwidth,
-                  static_cast<Dimension>(std::max(w, 1)), XmNheight, static_cast<Dimension>(footer_h), nullptr);
-    place_footer_texts(w);
+                  static_cast<Dimension>(std::max(w, 1)), XmNheight, static_cast<Dimension>(footer_height_), nullptr);
+    XtSetMappedWhenManaged(footer_right_, footer.right_shown ? True : False);
+    put_footer_label(footer_left_, footer.left);
+    if (footer.right_shown) put_footer_label(footer_right_, footer.right);
   }
   for (const auto &child : children()) {
     if (dynamic_cast<Frame *>(child.get())) continue;
@@ -257,7 +296,7 @@ void Frame::fit_height() {
   int bottom = 1;
   for (const auto &child : children())
     if (!dynamic_cast<Frame *>(child.get()) && child->shown()) bottom = std::max(bottom, child->bottom());
-  set_size(width(), bottom + footer_height(footer_left_));
+  set_size(width(), bottom + footer_height_);
 }
 
 Window Frame::x_window() const {

@@ -79,7 +79,9 @@ void Item::set_label_style(TextStyle style) {
 
 void Item::relayout() {
   if (!control_) return;
-  const int label_w = label_width();
+  // The item's own label beside the control: a kind that reports another
+  // width for aligning columns (a message, its whole width) keeps its control at 0.
+  const int label_w = Item::label_width();
   const int label_h = label_w == 0 ? 0 : dimension(label_widget_, XmNheight);
   const int control_x = std::max(value_x_, label_w);
   // Composite controls lay themselves out only once realized: ask for the

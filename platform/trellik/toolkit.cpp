@@ -183,15 +183,73 @@ void set_string(Widget widget, const char *resource, const std::string &text, Te
   XmStringFree(string);
 }
 
-int label_text_width(Widget label) {
-  XmString text = nullptr;
-  XmRenderTable fonts = nullptr;
+int label_margin_width(Widget label) {
   Dimension margin = 0, left = 0, right = 0, shadow = 0, highlight = 0;
-  XtVaGetValues(label, XmNlabelString, &text, XmNrenderTable, &fonts, XmNmarginWidth, &margin, XmNmarginLeft, &left,
-                XmNmarginRight, &right, XmNshadowThickness, &shadow, XmNhighlightThickness, &highlight, nullptr);
-  int width = text && fonts ? XmStringWidth(fonts, text) : 0;
-  XmStringFree(text);
-  return width + 2 * (margin + shadow + highlight) + left + right;
+  XtVaGetValues(label, XmNmarginWidth, &margin, XmNmarginLeft, &left, XmNmarginRight, &right, XmNshadowThickness,
+                &shadow, XmNhighlightThickness, &highlight, nullptr);
+  return 2 * (margin + shadow + highlight) + left + right;
+}
+
+int label_margin_height(Widget label) {
+  Dimension margin = 0, top = 0, bottom = 0, shadow = 0, highlight = 0;
+  XtVaGetValues(label, XmNmarginHeight, &margin, XmNmarginTop, &top, XmNmarginBottom, &bottom, XmNshadowThickness,
+                &shadow, XmNhighlightThickness, &highlight, nullptr);
+  return 2 * (margin + shadow + highlight) + top + bottom;
+}
+
+TextSize text_size(const std::string &text, TextStyle style) {
+  XmString string = make_string(text, style);
+  TextSize size{XmStringWidth(render_table(), string), XmStringHeight(render_table(), string)};
+  XmStringFree(string);
+  return size;
+}
+
+namespace {
+
+int text_width(const std::string &text, TextStyle style) { return text_size(text, style).width; }
+
+// One line broken where it must: at blanks, and inside a word only where
+// the word alone is wider than the room.
+void wrap_line(const std::string &line, TextStyle style, int width, std::string &out) {
+  std::string current;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = line.find(' ', at + 1);
+    if (end == std::string::npos) end = line.size();
+    const std::string word = line.substr(at, end - at);
+    at = end;
+    if (text_width(current + word, style) <= width) {
+      current += word;
+      continue;
+    }
+    if (!current.empty()) {
+      out += current + "\n";
+      current.clear();
+    }
+    std::string piece = word.front() == ' ' ? word.substr(1) : word;
+    while (text_width(piece, style) > width && piece.size() > 1) {
+      std::size_t fits = 1;
+      while (fits < piece.size() && text_width(piece.substr(0, fits + 1), style) <= width) ++fits;
+      out += piece.substr(0, fits) + "\n";
+      piece.erase(0, fits);
+    }
+    current = piece;
+  }
+  out += current;
+}
+
+}  // namespace
+
+std::string wrap_text(const std::string &text, TextStyle style, int width) {
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    wrap_line(text.substr(start, end == std::string::npos ? std::string::npos : end - start), style, width, out);
+    if (end == std::string::npos) return out;
+    out += "\n";
+    start = end + 1;
+  }
 }
 
 void register_object(Widget widget, Object *object) { state().objects[widget] = object; }

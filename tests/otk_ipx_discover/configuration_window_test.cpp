@@ -252,3 +252,19 @@ TEST_F(Configuration, DateFormatAndConnectionChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text of the two windows shows whole, with the schedule's controls
+// active and inactive.
+TEST_F(Configuration, EveryTextOfBothWindowsShowsWhole) {
+  for (bool scheduled : {false, true}) {
+    SCOPED_TRACE(scheduled ? "scheduled" : "not scheduled");
+    controls().set_schedule_active(scheduled);
+    xtest::settle();
+    EXPECT_EQ(xtest::cut_texts(*Discover_base.base), std::vector<std::string>{});
+    EXPECT_EQ(xtest::cut_texts(*Discover_properties.properties), std::vector<std::string>{});
+  }
+}
+
+}  // namespace

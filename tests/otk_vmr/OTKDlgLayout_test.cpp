@@ -821,6 +821,22 @@ TEST_F(LayoutDialog, AboutOpensPinnedOnTheScreensCentre) {
   EXPECT_EQ(about->y(), HeightOfScreen(screen) / 2 - about->height() / 2 - 20);
 }
 
+// Once the dialog has set its texts (the About version line among them),
+// every text of the Layout window's three style panels and of the About
+// pop-up shows whole.
+TEST_F(LayoutDialog, EveryTextOfItsWindowsShowsWhole) {
+  open(KW_STYLE_CIRCULAR);
+  for (int style : {KW_STYLE_CIRCULAR, KW_STYLE_HIERARCHICAL, KW_STYLE_SYMMETRIC}) {
+    chooseStyle(style);
+    xtest::settle();
+    EXPECT_EQ(xtest::cut_texts(*L().popup1), std::vector<std::string>{}) << "style " << style;
+  }
+  press(L().laySymmAbout);
+  trellik::Frame *about = Otkdlgabout_popup1_objects.popup1;
+  ASSERT_TRUE(about->shown());
+  EXPECT_EQ(xtest::cut_texts(*about), std::vector<std::string>{});
+}
+
 // The main loop runs until the window goes; the deferred start clears the footer.
 TEST_F(LayoutDialog, ExecRunsUntilTheWindowIsClosed) {
   struct Case {

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <Xm/Xm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OTKDigraph.h"
@@ -30,6 +32,7 @@
 #include "vmr_messages.h"
 #include "vmr_results.h"
 #include "vmr_test_support.h"
+#include "../trellik/xtest_driver.h"
 
 namespace {
 
@@ -37,6 +40,15 @@ using otk_testing::ConsoleWindow;
 using namespace std::chrono_literals;
 
 const std::vector<std::string> kMapConsole = {"-title", "Ostrak Manager (joe): Map"};
+const std::vector<std::string> kLooseConsole = {"-title", "Ostrak Manager (joe): Loose"};
+// A commit about every 50 ms for a second; looks at the picture about 200 ms
+// after the first change and again while the stream goes on.
+constexpr int kStreamCommits = 20;
+constexpr auto kStreamGap = std::chrono::milliseconds(50);
+constexpr auto kStreamFirstLook = std::chrono::milliseconds(200);
+constexpr auto kStreamSecondLook = std::chrono::milliseconds(400);
+// Makes each element of a missed batch long, so that few fill the event stream.
+const std::string kBatchPadding(600, 'x');
 // The stand-in console's first pane: a 600 by 400 canvas over a 2000 by 1500 paint window.
 constexpr long kPaneWidth = 600, kPaneHeight = 400, kPaintWidth = 2000, kPaintHeight = 1500;
 constexpr int kDrawingMargin = 10;
@@ -130,6 +142,26 @@ class Overview : public ::testing::Test {
       std::ofstream(path) << text;
       ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"store", path}, environment_.home()).status, 0);
     }
+  }
+
+  // One batch larger than the window's event stream holds, committed while
+  // the window's loop does not run; its last element is the one given.
+  void commit_missed_batch(const std::string &last_element) {
+    std::string batch;
+    for (int i = 0; i < 3000; ++i)
+      batch += "element elsewhere-" + std::to_string(i) + kBatchPadding + " component.PC\n  view Other 10 10 0\n";
+    batch += last_element;
+    const std::string path = environment_.home() + "/batch.otk";
+    std::ofstream(path) << batch;
+    ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"load", path}, environment_.home()).status, 0);
+  }
+
+  // Moves element a of Map in one commit: quick enough for a steady stream.
+  static bool move_a_to(int x) {
+    otkdb_buffer buf;
+    if (!otkdb_lock(1, 0)) return false;
+    const bool moved = otkdb_read("a", buf) && otkdb_add_to_view(buf, "Map", x, 120, 0, 0, 0) && otkdb_update(buf);
+    return otkdb_unlock() && moved;
   }
 
   // The canvas as the X server has it.
@@ -317,19 +349,51 @@ TEST_F(Overview, ElementsOtherProcessesAddChangeOrDeleteAppearMoveAndGo) {
 
 TEST_F(Overview, EventsMissedWhileTheWindowWasNotServedAreMadeUpByReadingTheViewAgain) {
   open();
-  // One batch larger than the window's event stream holds, committed while
-  // the window's loop does not run; its last element is in the shown view.
-  const std::string padding(600, 'x');
-  std::string batch;
-  for (int i = 0; i < 3000; ++i)
-    batch += "element elsewhere-" + std::to_string(i) + padding + " component.PC\n  view Other 10 10 0\n";
-  batch += "element fresh component.PC\n  view Map 300 400 0\n";
-  const std::string path = environment_.home() + "/batch.otk";
-  std::ofstream(path) << batch;
-  ASSERT_EQ(program_run::run(vmr_test::kOtkdbTool, {"load", path}, environment_.home()).status, 0);
+  commit_missed_batch("element fresh component.PC\n  view Map 300 400 0\n");
   EXPECT_TRUE(wait_for([&] { return shows("fresh"); }));
   EXPECT_TRUE(shows("a") && shows("b") && shows("c"));
-  EXPECT_FALSE(shows(("elsewhere-0" + padding).c_str()));
+  EXPECT_FALSE(shows(("elsewhere-0" + kBatchPadding).c_str()));
+}
+
+// The "not positioned" notice comes once per view: again after a view switch
+// or Refresh Contents, not after a re-read made up for missed events.
+TEST_F(Overview, TheNotPositionedNoticeComesOncePerView) {
+  const std::string record = environment_.home() + "/notices";
+  setenv("TRELLIK_NOTICE_RECORD", record.c_str(), 1);
+  auto notices = [&] {
+    std::ifstream in(record);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find("not been positioned") != std::string::npos;
+    return count;
+  };
+  open(kLooseConsole);
+  EXPECT_EQ(notices(), 1);
+  commit_missed_batch("element fresh component.PC\n  view Loose 300 400 0\n");
+  EXPECT_TRUE(wait_for([&] { return shows("fresh"); }));
+  trellik::run_for(200ms);
+  EXPECT_EQ(notices(), 1) << "a re-read after missed events showed the notice again";
+  EXPECT_EQ(frame().left_footer(), kFooterUnpositioned);
+  overviewRefresh_notify_callback(*view_->pOTKDlgViewTRKObjects()->overviewRefresh);
+  EXPECT_EQ(notices(), 2);
+  unsetenv("TRELLIK_NOTICE_RECORD");
+}
+
+// After every change another process commits, the footer says what is true
+// of the view, whole: an element still without a position keeps its footer.
+TEST_F(Overview, TheFooterSaysWhatIsTrueOfTheViewAfterEveryChange) {
+  struct Case {
+    const char *change;
+    const char *footer;
+  };
+  open(kLooseConsole);
+  for (const Case &step : {Case{"element placed component.PC\n  view Loose 90 90 0\n", kFooterUnpositioned},
+                           Case{"element unplaced component.PC\n  view Loose 30 30 0\n", kFooterEmpty}}) {
+    const unsigned long before = view_->redraws();
+    commit({"store"}, step.change);
+    EXPECT_TRUE(wait_for([&] { return view_->redraws() > before && !view_->changedViewRedrawPending(); }));
+    EXPECT_EQ(frame().left_footer(), step.footer) << step.change;
+    EXPECT_EQ(xtest::cut_texts(frame()), std::vector<std::string>{}) << step.change;
+  }
 }
 
 // The links of a new node are looked for in every element of the view; one
@@ -402,6 +466,35 @@ TEST_F(Overview, ABacklogOfChangesIsDrawnOnceAsAFreshReadWouldDrawIt) {
   trellik::sync();
   ASSERT_FALSE(coalesced.empty());
   EXPECT_TRUE(coalesced == picture()) << "the picture after the backlog differs from a fresh read's";
+}
+
+// Under a steady stream of commits from another process the picture keeps
+// up: the first change is drawn while commits still come, and the drawing
+// goes on as they do.
+TEST_F(Overview, AStreamOfCommitsIsDrawnWhileItLasts) {
+  open();
+  const pid_t streamer = fork();
+  ASSERT_GE(streamer, 0);
+  if (streamer == 0) {
+    // The child opens its own connection and never touches the display.
+    for (int i = 1; i <= kStreamCommits; ++i) {
+      if (!move_a_to(120 + 10 * i)) _exit(1);
+      std::this_thread::sleep_for(kStreamGap);
+    }
+    _exit(0);
+  }
+  int status = -1;
+  trellik::set_child_handler(streamer, [&](pid_t, int ended) { status = ended; });
+  const unsigned long before = view_->redraws();
+  EXPECT_TRUE(wait_for([&] { return x_of("a") != 120; }));
+  trellik::run_for(kStreamFirstLook);
+  const unsigned long soon = view_->redraws() - before;
+  trellik::run_for(kStreamSecondLook);
+  const unsigned long later = view_->redraws() - before;
+  EXPECT_TRUE(wait_for([&] { return status != -1; }, 20000ms));
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(soon, 1u) << "nothing drawn within about 200 ms of the first change";
+  EXPECT_GT(later, soon) << "the drawing stopped while commits went on";
 }
 
 TEST_F(Overview, ChangesInAnotherViewCostNoRedraw) {

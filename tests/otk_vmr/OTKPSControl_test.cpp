@@ -3,6 +3,7 @@
 // every file rendered by Ghostscript with ink where the elements are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -626,6 +627,49 @@ TEST_F(OneToOne, ALabelHangsBelowItsNodeOnAWhiteBox) {
   labelled->pNameText()->pString("n%s");
   EXPECT_EQ(written(writer(), [&] { return writer().printNodePSLabel(labelled); }),
             "(n%s) 0.0000 0.0000 0.0000 50 74 10.000000 4.000000 1 VMRNODELBL\n");
+}
+
+// The separate runs of inked rows across the middle of a rendered label:
+// its box's top line, its letters and its box's bottom line stand apart.
+int inkedRunsAcrossTheMiddle(const ps_render::Page &page) {
+  int left = page.width, right = -1;
+  for (int row = 0; row < page.height; ++row)
+    for (int x = 0; x < page.width; ++x)
+      if (!page.at(x, row).isWhite()) left = std::min(left, x), right = std::max(right, x);
+  const int from = left + (right - left) / 4, to = right - (right - left) / 4;
+  int runs = 0;
+  bool inked_before = false;
+  for (int y = page.height - 1; y >= 0; --y) {
+    bool inked = false;
+    for (int x = from; x <= to && !inked; ++x) inked = !page.at(x, y).isWhite();
+    if (inked && !inked_before) ++runs;
+    inked_before = inked;
+  }
+  return runs;
+}
+
+// At every font size the label's box line clears the tops of its letters,
+// as Ghostscript draws it at printer resolution.
+TEST_F(OneToOne, ALabelsBoxClearsItsLettersAtEverySize) {
+  constexpr int kPrinterDpi = 600;
+  vmr_test::TemporaryFolder folder;
+  KWNode *labelled = graph_.addNode();
+  labelled->resizeWithoutOcclude(40, 32);
+  labelled->moveTo(60, 40);
+  labelled->pNameText()->pString("HEXHEX");
+  for (double points : {10.0, 2.2, 1.5}) {
+    SCOPED_TRACE(points);
+    writer().nodeFontSizeWorld(points);
+    const std::string path = folder.path() + "/label.ps";
+    writeFile(path, "%!PS\n<< /PageSize [120 40] >> setpagedevice\n" +
+                        written(writer(), [&] { return writer().printPrologPS(&graph_); }) +
+                        written(writer(), [&] { return writer().printNodePSLabelProc(&graph_); }) +
+                        written(writer(), [&] { return writer().printNodePSLabel(labelled); }) + "showpage\n");
+    ps_render::Rendering rendering = ps_render::render(path, folder.path(), kPrinterDpi);
+    ASSERT_TRUE(rendering.clean) << rendering.messages;
+    ASSERT_EQ(rendering.pages.size(), 1u);
+    EXPECT_EQ(inkedRunsAcrossTheMiddle(rendering.pages[0]), 3) << "the box line touches the letters";
+  }
 }
 
 struct BusLabelCase {

@@ -1,12 +1,14 @@
 // The Layout window's "Groups..." and "Netmask..." buttons with the console
-// on the display: the pop-ups open pinned with the view's rows, a view
-// without addresses gives its notice, and the grouping pop-up refuses to
-// write once the console shows another view.
+// on the display: the pop-ups open pinned with the view's rows and every
+// text whole, a view without addresses gives its notice, and the grouping
+// pop-up refuses to write once the console shows another view.
 #include "xtest_driver.h"
 
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "OTKDigraph.h"
 #include "OTKDlgCluster.h"
@@ -102,6 +104,7 @@ TEST_F(LayoutPopups, NetmaskOpensPinnedWithTheViewsNetworks) {
   EXPECT_TRUE(M().layNetmaskPopup->pinned());
   EXPECT_EQ(M().layNetmaskMainList->row_count(), 3) << "three networks; hub's 0.0.0.0 is none";
   EXPECT_FALSE(L().popup1->busy());
+  EXPECT_EQ(xtest::cut_texts(*M().layNetmaskPopup), std::vector<std::string>{});
 
   // Pressed again on a view without addresses: the notice, and the pop-up goes.
   ASSERT_TRUE(console_->send("title Console (joe): NoAddress"));
@@ -117,6 +120,7 @@ TEST_F(LayoutPopups, GroupsOpensOnceGroupClusteringIsChecked) {
   ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->shown(); }));
   EXPECT_TRUE(G().layClusterPopup1->pinned());
   EXPECT_EQ(G().layClusterMainList->row_count(), 7);
+  EXPECT_EQ(xtest::cut_texts(*G().layClusterPopup1), std::vector<std::string>{});
   EXPECT_EQ(dialog_->pOTKDigraph()->pCGraph()->pCTailor()->clusterByGroupID(), 1);
 }
 
@@ -132,6 +136,8 @@ TEST_F(LayoutPopups, GroupingRefusesToWriteOnceTheConsoleShowsAnotherView) {
   ASSERT_TRUE(xtest::wait_for([] { return G().layClusterPopup1->left_footer() != " "; }));
   EXPECT_EQ(G().layClusterPopup1->left_footer(),
             "The console shows another view since the list was read. Press \"Refresh List\".");
+  xtest::settle();
+  EXPECT_EQ(xtest::cut_texts(*G().layClusterPopup1), std::vector<std::string>{}) << "the footer shows whole";
   EXPECT_EQ(vmr_test::stored_text("ether", "_groupId_Layout"), "");
 
   ASSERT_TRUE(console_->send("title Console (joe): Campus"));

@@ -44,6 +44,28 @@ int pages_rendered(const std::string &path, bool eps) {
   return pages;
 }
 
+// A "printer" in a folder put first on PATH: it records its arguments one a
+// line and a copy of the file it was given, and ends with $LP_STATUS.
+class FakePrinter {
+ public:
+  explicit FakePrinter(const std::string &home) : record_(home + "/lp.args"), path_(std::getenv("PATH")) {
+    const std::string bin = home + "/bin";
+    fs::create_directory(bin);
+    write_script(bin + "/lp",
+                 "printf '%s\\n' \"$@\" > \"$LP_RECORD\"\n"
+                 "for a in \"$@\"; do last=$a; done; cp \"$last\" \"$LP_RECORD.ps\"\n"
+                 "exit ${LP_STATUS:-0}\n");
+    setenv("LP_RECORD", record_.c_str(), 1);
+    setenv("PATH", (bin + ":" + path_).c_str(), 1);
+  }
+  ~FakePrinter() { setenv("PATH", path_.c_str(), 1); }
+  const std::string &record() const { return record_; }
+
+ private:
+  std::string record_;
+  std::string path_;
+};
+
 std::string temporary_name(const std::string &view, const std::string &counter = "") {
   return "/tmp/" + view + "." + std::to_string(getpid()) + (counter.empty() ? "" : "." + counter) + ".ps";
 }
@@ -234,6 +256,61 @@ TEST_F(PrintWindowTest, AnExistingOutputFileIsKeptUnlessTheUserSaysToOverwriteIt
   EXPECT_EQ(read(target), "untouched");
 }
 
+// A print cancelled or refused at any question, or refused for want of a
+// folder to write in, writes nothing: an existing output file stays as it
+// was, no file is made, no command runs, and the footer says so.
+TEST_F(PrintWindowTest, ACancelledOrRefusedPrintTouchesNothing) {
+  constexpr int kToPrinter = 0, kToFile = 1;
+  const struct {
+    const char *what;
+    const char *view;
+    int destination;
+    const char *columns;
+    const char *copies;
+    bool existing;
+    std::vector<std::string> answers;
+    const char *footer;
+    const char *file = "out.ps";
+  } cases[] = {
+      {"unplaced elements, No", "Half", kToFile, "1", "1", false, {"No"}, "Print cancelled."},
+      {"overwrite Yes, unplaced elements, No", "Half", kToFile, "1", "1", true, {"Yes", "No"}, "Print cancelled."},
+      {"many pages, Cancel", "Net-1", kToFile, "51", "1", false, {"Cancel"}, "Print cancelled."},
+      {"overwrite Yes, many pages, Cancel", "Net-1", kToFile, "51", "1", true, {"Yes", "Cancel"}, "Print cancelled."},
+      {"overwrite No", "Net-1", kToFile, "1", "1", true, {"No"}, "Print cancelled."},
+      {"to the printer, unplaced elements, No", "Half", kToPrinter, "1", "1", false, {"No"}, "Print cancelled."},
+      {"to the printer, many pages, Cancel", "Net-1", kToPrinter, "51", "1", false, {"Cancel"}, "Print cancelled."},
+      {"nothing positioned", "Bare", kToFile, "1", "1", false, {"Ok"}, "Print failed."},
+      {"no copies", "Net-1", kToPrinter, "1", "0", false, {}, "Print refused: the number of copies is 0."},
+      {"no such folder", "Net-1", kToFile, "1", "1", false, {}, "Print failed.", "no-such-folder/out.ps"},
+  };
+  FakePrinter printer(environment_.home());
+  window_->type(controls().printFileDirectory, environment_.home());
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    const std::string output = environment_.home() + "/" + each.file;
+    window_->type(controls().printFileFileName, each.file);
+    ASSERT_TRUE(show_view(each.view));
+    fs::remove(output);
+    fs::remove(printer.record());
+    fs::remove(temporary_name(each.view));
+    if (each.existing) std::ofstream(output) << "precious";
+    window_->choose(controls().printDestination, each.destination);
+    window_->type(controls().printPageColumns, each.columns);
+    window_->type(controls().printPrinterCopies, each.copies);
+    ScriptedNotices notices;
+    notices.answer(each.answers);
+    window_->press(controls().printApply);
+    EXPECT_EQ(window_->footer(), each.footer);
+    EXPECT_EQ(notices.shown().size(), each.answers.size());
+    if (each.existing)
+      EXPECT_EQ(read(output), "precious");
+    else
+      EXPECT_FALSE(fs::exists(output)) << "an empty output file was left";
+    EXPECT_FALSE(fs::exists(printer.record())) << "the printer command ran";
+    EXPECT_FALSE(fs::exists(temporary_name(each.view))) << "a temporary file was written";
+  }
+}
+
 TEST_F(PrintWindowTest, FiftyPagesPrintWithoutAQuestion) {
   window_->choose(controls().printDestination, 1);
   window_->type(controls().printFileDirectory, environment_.home());
@@ -270,17 +347,8 @@ TEST_F(PrintWindowTest, CalculationsReportPagesAndSizeAndWriteNothing) {
 }
 
 TEST_F(PrintWindowTest, ThePrinterCommandGetsItsArgumentsAsWords) {
-  std::string bin = environment_.home() + "/bin";
-  fs::create_directory(bin);
-  // The "printer" records its arguments one a line and the file it was given.
-  write_script(bin + "/lp",
-               "printf '%s\\n' \"$@\" > \"$LP_RECORD\"\n"
-               "for a in \"$@\"; do last=$a; done; cp \"$last\" \"$LP_RECORD.ps\"\n"
-               "exit ${LP_STATUS:-0}\n");
-  std::string record = environment_.home() + "/lp.args";
-  setenv("LP_RECORD", record.c_str(), 1);
-  std::string path = std::string(std::getenv("PATH"));
-  setenv("PATH", (bin + ":" + path).c_str(), 1);
+  FakePrinter printer(environment_.home());
+  const std::string &record = printer.record();
 
   const struct {
     const char *printer;
@@ -289,7 +357,7 @@ TEST_F(PrintWindowTest, ThePrinterCommandGetsItsArgumentsAsWords) {
     std::string footer;
   } cases[] = {
       {"", "2", "-Tpostscript\n-n\n2\n" + temporary_name("Net-1") + "\n", "Print completed to '<default>', 1 page(s)."},
-      {"lp0; touch pwned", "0", "-Tpostscript\n-d\nlp0; touch pwned\n-n\n0\n" + temporary_name("Net-1") + "\n",
+      {"lp0; touch pwned", "3", "-Tpostscript\n-d\nlp0; touch pwned\n-n\n3\n" + temporary_name("Net-1") + "\n",
        "Print completed to 'lp0; touch pwned', 1 page(s)."},
   };
   for (const auto &each : cases) {
@@ -308,7 +376,6 @@ TEST_F(PrintWindowTest, ThePrinterCommandGetsItsArgumentsAsWords) {
   window_->press(controls().printApply);
   EXPECT_EQ(window_->footer(), "Print failed to printer 'laser'.");
   unsetenv("LP_STATUS");
-  setenv("PATH", path.c_str(), 1);
   fs::remove(temporary_name("Net-1"));
 }
 
@@ -373,7 +440,7 @@ TEST_F(PrintWindowTest, ViewsThatCannotBePrintedSayWhy) {
        "Some of the elements in this view have\nnot been positioned and cannot be printed.\nUse the \"Layout...\" "
        "option on the \"Tools\" \nmenu to position the devices.\n\nDo you want to continue and process \nonly the "
        "positioned elements?\tYes\tNo",
-       "Print failed."},
+       "Print cancelled."},
       {"Half",
        {"Yes"},
        "Some of the elements in this view have\nnot been positioned",

@@ -1,5 +1,6 @@
 // The print window's controls and the rules that show, hide, activate and
 // deactivate them, worked as a user would on the test display.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -429,6 +430,34 @@ TEST_F(PrintWindowTest, TextFieldsRefuseWhatTheyCannotStore) {
       EXPECT_EQ(field.value(), kept) << calculation;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the print window shows whole, in each destination and format
+// with the display options shown, and so does the footer of a print to a
+// file in a long directory with them hidden.
+TEST_F(PrintWindowTest, EveryTextShowsWhole) {
+  window_->press(controls().printExpand);
+  for (int destination : {0, 1, 2})
+    for (int format : {0, 1}) {
+      SCOPED_TRACE("destination " + std::to_string(destination) + ", format " + std::to_string(format));
+      window_->choose(controls().printDestination, destination);
+      window_->choose(controls().printFormat, format);
+      EXPECT_EQ(xtest::cut_texts(*controls().window1), std::vector<std::string>{});
+    }
+  const std::string directory = environment_.home() + "/a-rather-long-directory-for-prints";
+  std::filesystem::create_directory(directory);
+  window_->press(controls().printCollapse);
+  window_->choose(controls().printDestination, 1);
+  window_->choose(controls().printFormat, 0);
+  window_->type(controls().printFileDirectory, directory);
+  window_->press(controls().printApply);
+  xtest::settle();
+  EXPECT_EQ(window_->footer(), "Print completed to file '" + directory + "/Net-1.ps'.");
+  EXPECT_EQ(xtest::cut_texts(*controls().window1), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -64,12 +64,14 @@ struct Rendering {
   std::vector<Page> pages;
 };
 
-// Renders every page of path into folder (page1.png, page2.png, ...).
-inline Rendering render(const std::string &path, const std::string &folder) {
+// Renders every page of path into folder (page1.png, page2.png, ...), at
+// 72 dots per inch unless told otherwise.
+inline Rendering render(const std::string &path, const std::string &folder, int dpi = 72) {
   Rendering rendering;
-  program_run::Result run = program_run::run(
-      "/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + folder + "/page%d.png", path},
-      folder);
+  program_run::Result run = program_run::run("/usr/bin/gs",
+                                             {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
+                                              "-r" + std::to_string(dpi), "-sOutputFile=" + folder + "/page%d.png", path},
+                                             folder);
   rendering.messages = run.output + run.errors;
   rendering.clean = run.status == 0 && rendering.messages.find("Error") == std::string::npos &&
                     rendering.messages.find("Warning") == std::string::npos;

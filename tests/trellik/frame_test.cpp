@@ -5,6 +5,7 @@
 #include <Xm/Label.h>
 #include <Xm/Protocols.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,59 +75,55 @@ TEST(Frame, FootersTitleAndSize) {
   EXPECT_EQ(w.frame->y(), 40);
 }
 
-// Width of a footer label's text in its own fonts, and the label's extent.
-struct FooterExtent {
-  int text_width = 0;
-  int x = 0;
-  int width = 0;
-  unsigned char alignment = 0;
-};
-
-FooterExtent footer_extent(trellik::Frame &frame, const char *name) {
+// A footer label's text as it stands (line ends where it was wrapped).
+std::string footer_shown(trellik::Frame &frame, const char *name) {
   Widget label = XtNameToWidget(frame.widget(), name);
-  FooterExtent extent;
-  if (!label) return extent;
-  XmString text = nullptr;
-  XmRenderTable fonts = nullptr;
-  Position x = 0;
-  Dimension width = 0;
-  XtVaGetValues(label, XmNlabelString, &text, XmNrenderTable, &fonts, XmNx, &x, XmNwidth, &width, XmNalignment,
-                &extent.alignment, nullptr);
-  extent.text_width = XmStringWidth(fonts, text);
-  XmStringFree(text);
-  extent.x = x;
-  extent.width = width;
-  return extent;
+  return label ? xtest::label_text(label) : "";
 }
 
-TEST(Frame, FootersShowTheirWholeTextOrItsBeginningAsWideAsTheFrame) {
+std::string without_blanks(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+  return text;
+}
+
+// A footer shows its whole text: wrapped at blanks (inside a word only when
+// the word alone is too wide) to the frame's width, the frame taller by the
+// lines it takes so that the content keeps its room.
+TEST(Frame, FootersShowTheirWholeTextWrappedToTheFramesWidth) {
   REQUIRE_DISPLAY();
+  const struct {
+    const char *left;
+    const char *right;
+    bool wraps;
+  } cases[] = {
+      {"Ok", "", false},
+      {"Unpositioned elements cannot be displayed; Use Layout... to set coordinates.", "", true},
+      {"Print completed to file '/home/tester/prints/a-rather-long-directory-name-without-any-blank/Net-1.ps'.", "",
+       true},
+      {"Reading view Campus-North ...", "3 of 9", false},
+      {"Reading view Campus-North-Building-7 and all that it holds ...", "3 of 9", true},
+  };
   TestWindow w;
   xtest::show(*w.frame);
-  const std::string long_text = "Unpositioned elements cannot be displayed; Use Layout... to set coordinates.";
-  for (const std::string &text : {std::string("Ok"), std::string("Read view Campus-North-Building-7 ..."), long_text}) {
-    w.frame->set_left_footer(text);
+  const int content_h = w.frame->content_height();
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.left);
+    w.frame->set_left_footer(each.left);
+    w.frame->set_right_footer(each.right);
     xtest::settle();
-    FooterExtent left = footer_extent(*w.frame, "*leftFooter");
-    ASSERT_GT(left.text_width, 0) << text;
-    EXPECT_GE(left.x, 0);
-    EXPECT_LE(left.x + left.width, w.frame->width()) << text;
-    if (left.text_width + 2 * left.x <= w.frame->width())
-      EXPECT_GE(left.width, left.text_width) << text << " fits and is shown whole";
-    else
-      EXPECT_GE(left.x + left.width, w.frame->width() - 2 * left.x) << text << " takes the frame's width";
-    EXPECT_EQ(left.alignment, XmALIGNMENT_BEGINNING) << "a cut text shows its beginning";
+    EXPECT_EQ(xtest::cut_texts(*w.frame), std::vector<std::string>{});
+    const std::string shown = footer_shown(*w.frame, "*leftFooter");
+    EXPECT_EQ(without_blanks(shown), without_blanks(each.left)) << shown;
+    EXPECT_EQ(shown.find('\n') != std::string::npos, each.wraps) << shown;
+    EXPECT_EQ(w.frame->width(), 300);
+    EXPECT_EQ(w.frame->content_height(), content_h) << "the content keeps its room";
+    EXPECT_EQ(w.panel->height(), 120);
   }
-  // A wider frame shows the long text whole.
-  w.frame->set_size(800, 200);
+  // A wider frame takes the long text on one line again.
+  w.frame->set_size(800, w.frame->height());
   xtest::settle();
-  FooterExtent left = footer_extent(*w.frame, "*leftFooter");
-  EXPECT_GE(left.width, left.text_width);
-  w.frame->set_right_footer("3 of 9");
-  xtest::settle();
-  FooterExtent right = footer_extent(*w.frame, "*rightFooter");
-  EXPECT_GE(right.width, right.text_width);
-  EXPECT_LE(right.x + right.width, w.frame->width());
+  EXPECT_EQ(footer_shown(*w.frame, "*leftFooter"), cases[4].left);
+  EXPECT_EQ(xtest::cut_texts(*w.frame), std::vector<std::string>{});
 }
 
 TEST(Frame, IconWithMaskAndLabelReachTheWindowManager) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace trellik {
 class Frame;
@@ -44,5 +45,12 @@ void settle();
 bool has_room(Widget widget);
 // Whether a text field shows its whole text: its first and its last character both in view.
 bool shows_whole(Widget text_field);
+// A label's or button's text, a line end where it breaks.
+std::string label_text(Widget label);
+// Every text or picture of the frame's managed labels, buttons, choices and
+// footers that does not show whole: its widget is smaller than its text
+// in its fonts, or reaches beyond what holds it. One line each, naming the
+// widget, its text and the sizes.
+std::vector<std::string> cut_texts(const trellik::Frame &frame);
 
 }  // namespace xtest

@@ -2,6 +2,7 @@
 // sent to the printer command, a file or a previewer in the background.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,6 @@ namespace {
 // More pages than this ask before they are printed.
 constexpr int kPagesWithoutQuestion = 50;
 constexpr std::size_t kTextBytes = 512;
-constexpr mode_t kOutputFileMode = 0666;
 constexpr const char *kViewVariable = "$VIEW";
 constexpr const char *kFileVariable = "$FILE";
 constexpr const char *kHomeVariable = "~";
@@ -58,6 +58,19 @@ int exit_status_of(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return status;
+}
+
+// 0 when the writer can open the path as it will (never through a link),
+// else the error; nothing is made or cut here.
+int write_error(const char *path, bool exists) {
+  if (exists) {
+    otk::UniqueFd writable(open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return writable.valid() ? 0 : errno;
+  }
+  const std::string text = path;
+  const std::size_t slash = text.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+  return access(directory.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 std::string login_name() {
@@ -91,6 +104,10 @@ int OTKDlgPrint::execPrint(OTKDigraph *graph, otkdlgprint_window1_objects *, int
     std::fputs(vmr_message(kMsgNoCurrentView), stderr);
     return kVmrFailed;
   }
+  if (settings->printDest() == kPrintToPrinter && !calculateOnly && settings->printerCopies() < 1) {
+    displayStatus(vmr_message(kFooterNoCopies), 1);
+    return kVmrFailed;
+  }
   if (settings->printDest() == kPrintToFile && !calculateOnly) {
     int checked = execPrePrintToFile(graph, &outputPath_);
     if (checked != kVmrOk) return checked;
@@ -104,12 +121,13 @@ int OTKDlgPrint::execPrint(OTKDigraph *graph, otkdlgprint_window1_objects *, int
     graph->queryVisibleNodes(&positioned, &unpositioned);
     if (unpositioned > 0 && positioned == 0) {
       show_notice(progressWindow_, kVMRM505E, vmr_message(kNoticeNothingPositioned), nullptr);
+      displayStatus(vmr_message(kFooterPrintFailed), 1);
       result = kVmrFailed;
     } else if (unpositioned > 0 && show_notice(progressWindow_, kVMRM504W, vmr_message(kNoticeSomeNotPositioned),
                                                nullptr) != kNoticeFirstButton) {
+      displayStatus(vmr_message(kFooterPrintCancelled), 1);
       result = kVmrFailed;
     }
-    if (result == kVmrFailed) displayStatus(vmr_message(kFooterPrintFailed), 1);
   }
   if (result == kVmrOk) {
     graph->drawSetup();
@@ -121,6 +139,7 @@ int OTKDlgPrint::execPrint(OTKDigraph *graph, otkdlgprint_window1_objects *, int
     if (show_notice(progressWindow_, kVMRM501W, question.c_str(), nullptr) == kNoticeFirstButton) {
       if (display_) XFlush(display_);
     } else {
+      displayStatus(vmr_message(kFooterPrintCancelled), 1);
       result = kVmrFailed;
     }
   }
@@ -198,9 +217,12 @@ int OTKDlgPrint::execPrePrintToFile(OTKDigraph *graph, KWText *path) {
   return checkFileForWrite(assembled.pString());
 }
 
+// The file is made or cut only when the PostScript is written, so a print
+// cancelled after this leaves what was there.
 int OTKDlgPrint::checkFileForWrite(const char *path) {
-  otk::UniqueFd created(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOutputFileMode));
-  if (!created.valid() && errno == EEXIST) {
+  struct stat found;
+  const bool exists = lstat(path, &found) == 0;
+  if (exists) {
     std::string question = formatted(vmr_message(kNoticeFileExists), path);
     if (show_notice(progressWindow_, kVMRM503W, question.c_str(), nullptr) != kNoticeFirstButton) {
       displayStatus(vmr_message(kFooterPrintCancelled), 1);
@@ -208,11 +230,8 @@ int OTKDlgPrint::checkFileForWrite(const char *path) {
     }
     if (display_) XFlush(display_);
   }
-  created.reset();
-  // Opened as the writer will open it: never through a link, content kept until written.
-  otk::UniqueFd writable(open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOutputFileMode));
-  if (writable.valid()) return kVmrOk;
-  int error = errno;
+  const int error = write_error(path, exists);
+  if (error == 0) return kVmrOk;
   std::fprintf(stderr, vmr_message(kMsgFileNotWritable), path);
   std::fprintf(stderr, "%s: %s\n", kMsgErrorPrefix, std::strerror(error));
   displayStatus(vmr_message(kFooterPrintFailed), 1);

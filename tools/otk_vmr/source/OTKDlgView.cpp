@@ -303,11 +303,13 @@ int OTKDlgView::overviewRepaint(const std::vector<trellik::Rect> *) {
   XClearWindow(display_, xidPaint_);
   ++redraws_;
   short result = 0;
+  unpositionedShown_ = false;
   if (consoleFrameKnown() && transformSet_ == 1) {
     short drawn = 0, hidden = 0;
     result = pOTKDigraph_->draw(&overviewTransform_, display_, xidPaint_, displayClass_, gcThinLine_, gcThickLine_,
                                 gcFill_, &drawn, &hidden);
     drawOTKViewports();
+    unpositionedShown_ = hidden > 0;
     if (hidden > 0) {
       if (layoutBoxShown_ == 0) {
         layoutBoxShown_ = 1;

@@ -114,12 +114,18 @@ class OTKDlgView : public KWObject {
   bool addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer buf);
   void scheduleChangedViewRedraw();
   void cancelChangedViewRedraw();
+  // Reads the console's view again; the "not positioned" notice may come
+  // again only when the user asked for it or the view is another one.
+  enum class Reread { user, missed_events };
+  int readViewAgain(Reread why);
 
   KWTransform overviewTransform_;
   std::unique_ptr<OTKDigraph> pOTKDigraph_;
   OTKMain *pOTKMain_ = nullptr;
   unsigned long rendezOTKDB_ = 0;
   int layoutBoxShown_ = 0;
+  // The last repaint left out elements without a position (and said so in the footer).
+  bool unpositionedShown_ = false;
   int canvasWidth_ = 0;
   int canvasHeight_ = 0;
   int xscreen_ = 0;

@@ -167,7 +167,7 @@ void OTKDlgView::processOTKDBTrap(unsigned type, char *, char *, char *, unsigne
   }
   // The events could not follow the commits: the picture is read again.
   if (flags & TAVIX_FLAG_MISSED) {
-    overviewRefresh(pOTKDlgViewTRKObjects_);
+    readViewAgain(Reread::missed_events);
     return;
   }
   if (flags & TAVIX_FLAG_NO_DATA) {
@@ -199,7 +199,8 @@ void OTKDlgView::redrawChangedView() {
   console()->checkOTKConsoleProps();
   drawSetup();
   overviewResize(0, canvasWidth_, canvasHeight_);
-  displayStatus(kFooterEmpty);
+  // The repaint's own footer about elements without a position stays.
+  if (!unpositionedShown_) displayStatus(kFooterEmpty);
 }
 
 void OTKDlgView::cancelChangedViewRedraw() {
@@ -282,7 +283,11 @@ bool OTKDlgView::addToGraph(std::unique_ptr<OTKCluster> &record, otkdb_buffer bu
   return held;
 }
 
-int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
+int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) { return readViewAgain(Reread::user); }
+
+int OTKDlgView::readViewAgain(Reread why) {
+  const char *shown = console() ? console()->pCurrentOTKViewName()->pString() : "";
+  const std::string view_before = shown ? shown : "";
   setBusy(true);
   if (!otkdb_open()) {
     std::fputs(vmr_message(kMsgRefreshOpenFailed), stderr);
@@ -306,7 +311,8 @@ int OTKDlgView::overviewRefresh(otkdlgview_window1_objects *) {
   }
   displayStatus(kFooterEmpty);
   int result = initDigraph();
-  layoutBoxShown_ = 0;
+  const char *now = console()->pCurrentOTKViewName()->pString();
+  if (why == Reread::user || view_before != (now ? now : "")) layoutBoxShown_ = 0;
   overviewResize(0, canvasWidth_, canvasHeight_);
   setWindowTitle(progressWindow_);
   setBusy(false);

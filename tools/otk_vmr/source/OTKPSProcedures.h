@@ -92,7 +92,9 @@ inline constexpr const char *kBusProc[] = {
     "} bind def\n",
 };
 
-// Label procedure: the name centred at x, over a white box.
+// Label procedure: the name centred at x, over a white box. The box's line
+// and the room above the letters are a twentieth of the font size (half a
+// point at 10 points), so that at any scale the line clears the letters.
 inline constexpr const char *kLabelProc[] = {
     "%%\n/VMRNODELBL\n",
     "{ %% nodename rfont gfont bfont x y ptsize whtspc bckgrnd\n",
@@ -109,14 +111,15 @@ inline constexpr const char *kLabelProc[] = {
     "  nodename dup stringwidth pop 2 div neg\n",
     "  /xdelta exch def\n",
     "  bckgrnd 1 eq {\n",
-    "    0.0 0.0 0.0 setrgbcolor\n",
-    "    x xdelta add whtspc 2 div sub y whtspc sub\n",
-    "    x xdelta add whtspc 2 div sub y ptsize add 0.5 sub\n",
-    "    x xdelta sub whtspc 2 div add y ptsize add 0.5 sub\n",
-    "    x xdelta sub whtspc 2 div add y whtspc sub\n",
-    "    1.0 1.0 1.0\n",
-    "    0.0 0.0 0.0\n",
-    "    0 KWNODEC\n",
+    "    /boxline ptsize 20 div def\n",
+    "    newpath\n",
+    "    x xdelta add whtspc 2 div sub y whtspc sub moveto\n",
+    "    x xdelta add whtspc 2 div sub y ptsize add boxline sub lineto\n",
+    "    x xdelta sub whtspc 2 div add y ptsize add boxline sub lineto\n",
+    "    x xdelta sub whtspc 2 div add y whtspc sub lineto\n",
+    "    closepath\n",
+    "    gsave 1.0 1.0 1.0 setrgbcolor fill grestore\n",
+    "    0.0 0.0 0.0 setrgbcolor boxline setlinewidth stroke\n",
     "  } if\n",
     "  x y moveto\n",
     "  rfont gfont bfont setrgbcolor\n",

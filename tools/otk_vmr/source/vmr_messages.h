@@ -109,6 +109,7 @@ inline constexpr const char *kNoticeSomeNotPositioned =
 inline constexpr const char *kNoticeManyPages = "You have requested printing of %d pages.\n\nDo you wish to continue?";
 inline constexpr const char *kNoticeFileExists = "Output file '%s' exists.\n\nDo you want to overwrite it?";
 inline constexpr const char *kFooterPrintCancelled = "Print cancelled.";
+inline constexpr const char *kFooterNoCopies = "Print refused: the number of copies is 0.";
 inline constexpr const char *kMsgFileNotWritable = "otk_vmr error: File '%s' cannot be written:\n";
 inline constexpr const char *kMsgErrorPrefix = "otk_vmr error";
 inline constexpr const char *kMsgTemporaryFileFailed =
