@@ -21,7 +21,7 @@ class WriteScope {
  private:
   int nested_error() const;
   int begin();
-  void fail_injected();
+  void end_as_failed();
 
   Connection &connection_;
   bool nested_;
