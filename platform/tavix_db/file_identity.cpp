@@ -7,6 +7,8 @@
 #include "otkdb_limits.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 namespace otkdb {
@@ -31,12 +33,12 @@ bool Connection::file_at_path() const {
   return identity_of_path(dir_, &device, &inode) && device == file_device_ && inode == file_inode_;
 }
 
-// A database that cannot be opened afresh keeps the old connection, whose
-// writes then fail the same check. The old one closes without a checkpoint:
+// A database that cannot be opened afresh, or whose folder is gone, keeps
+// the old connection, whose writes then fail the same check. The old one closes without a checkpoint:
 // SQLite would then remove its log by name, which may be the new file's.
 void Connection::follow_file_at_path(std::unique_ptr<Connection> &connection) {
   if (!connection || connection->lock_depth_ > 0 || connection->read_depth_ > 0) return;
-  if (connection->file_at_path()) return;
+  if (connection->file_at_path() || !std::filesystem::is_directory(connection->dir_)) return;
   std::unique_ptr<Connection> opened = open_at(connection->dir_);
   if (!opened) return;
   sqlite3_db_config(connection->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
