@@ -208,7 +208,10 @@ void otkElem::restoreDeleted(otkElem &newSide, bool report) {
   std::string name = newSide.newBuf ? newSide.newBuf->getName() : "";
   for (auto *list : {&dbBufs, &deleted_}) {
     for (const auto &copy : *list) {
-      if (!otkdb_add(copy->buffer())) continue;
+      if (!otkdb_add(copy->buffer())) {
+        potkdb->noteRefusal();
+        continue;
+      }
       std::string stored = copy->getName();
       if (stored.empty()) continue;
       potkdb->putBack(stored);
