@@ -38,10 +38,6 @@ std::string last_line(const std::string &lines) {
   return end == std::string::npos ? lines : lines.substr(end + 1);
 }
 
-bool ends_with(const std::string &text, const std::string &ending) {
-  return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 class DiscoveryRunTest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("OTK_HOSTS_FILE", OTK_SOURCE_DIR "/testing/ipx_discover/hosts", 1); }
@@ -416,37 +412,6 @@ int in_child(ConsoleCapture &console, std::string &lines, const std::function<in
   }
   lines += console.take();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::set<std::string> stored_elements(const std::string &dump) {
-  std::set<std::string> names;
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("element ", 0) == 0) names.insert(line.substr(8, line.find(' ', 8) - 8));
-  return names;
-}
-
-// The dump with the views each element is in, but not where in them: the
-// placement goes on from what a view held before, so a run that stored part
-// of an export first places the rest elsewhere than one run would.
-std::string without_positions(const std::string &dump) {
-  std::istringstream lines(dump);
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("  view ", 0) == 0) line = line.substr(0, line.find(' ', 7));
-    kept += line + "\n";
-  }
-  return kept;
-}
-
-std::vector<std::string> added_elements(const std::string &lines) {
-  const std::string added = "IPX Discover  : Added ", ending = " to OTK Database";
-  std::vector<std::string> names;
-  std::istringstream text(lines);
-  for (std::string line; std::getline(text, line);)
-    if (line.rfind(added, 0) == 0 && ends_with(line, ending))
-      names.push_back(line.substr(added.size(), line.size() - added.size() - ending.size()));
-  return names;
 }
 
 TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsRoom) {

@@ -320,7 +320,7 @@ int otkDB::Delete(const char *name) {
 
 bool otkDB::lock(int wait) {
   if (!otkdb_lock(wait, 0)) {
-    noteLostWrite(ipx::text::kCauseDatabaseLocked);
+    noteRefusal();
     return false;
   }
   ++lockDepth_;
