@@ -378,6 +378,53 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedJob, testing::ValuesIn(kJobFailures),
                            return name;
                          });
 
+// The database files removed, or moved away with a fresh database made at
+// their path, between two firings of a scheduled job: the second firing
+// writes the database at the path, and what it says it added is there.
+struct DatabaseMove {
+  const char *what;
+  const char *address;
+  bool freshAtPath;
+  friend void PrintTo(const DatabaseMove &c, std::ostream *out) { *out << c.what; }
+};
+
+class DatabaseMoved : public DiscoveryRunTest, public ::testing::WithParamInterface<DatabaseMove> {};
+
+TEST_P(DatabaseMoved, TheNextFiringWritesTheDatabaseAtItsPath) {
+  const DatabaseMove &c = GetParam();
+  ExportAgentProcess exports(agent(c.address, 2));
+  ASSERT_TRUE(exports.ready());
+  ASSERT_EQ(fire(c.address, "load"), ipx::kSuccess);
+  console.take();
+  const std::string root = std::getenv("OTK_DATABASE_DIR");
+  std::filesystem::create_directory(root + "/moved");
+  for (const char *suffix : {"", "-wal", "-shm"}) {
+    const std::string file = root + "/otk.db" + suffix;
+    std::error_code ignored;
+    std::filesystem::rename(file, root + "/moved/otk.db" + suffix, ignored);
+  }
+  // The dump tool opens, and so makes, a database of its own at the path.
+  if (c.freshAtPath) {
+    ASSERT_NE(dump_database(), "");
+  }
+
+  fire(c.address, "update");
+  const std::string lines = console.take();
+  ASSERT_TRUE(std::filesystem::exists(root + "/otk.db")) << lines;
+  const std::vector<std::string> added = added_elements(lines);
+  EXPECT_FALSE(added.empty()) << lines;
+  const std::set<std::string> kept = stored_elements(dump_database());
+  for (const std::string &name : added) EXPECT_TRUE(kept.count(name)) << name << "\n" << lines;
+  const std::string last = last_line(lines);
+  EXPECT_TRUE(last.rfind("IPX Discover  : The update operation completed at ", 0) == 0 ||
+              last.rfind("IPX Discover  : The update operation failed at ", 0) == 0)
+      << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseMoved,
+                         ::testing::Values(DatabaseMove{"files removed", "127.0.28.92", false},
+                                           DatabaseMove{"files replaced", "127.0.28.93", true}));
+
 // A database on a disk that fills: every file the run writes may grow to
 // this size only, which the reply, the object map and the address index stay
 // within while the database's journal outgrows it part-way.
