@@ -21,6 +21,7 @@ WriteScope::WriteScope(Connection &connection)
       begin_error_(nested_ ? nested_error() : begin()),
       begun_(begin_error_ == OTKDB_ERR_NONE) {
   if (begun_ && (!connection_.file_at_path() || injected_write_failure())) end_as_failed();
+  if (begun_ && injected_write_refusal()) refuse();
   if (begun_ && !nested_) connection_.forget_uncommitted_changes();
 }
 
@@ -29,6 +30,14 @@ WriteScope::WriteScope(Connection &connection)
 // lock's batch included.
 void WriteScope::end_as_failed() {
   connection_.execute(Sql::Rollback);
+  begin_error_ = OTKDB_ERR_STORAGE;
+  begun_ = false;
+}
+
+// The test hook's refusal: nothing was written, so a batch in the lock
+// stays as it was.
+void WriteScope::refuse() {
+  if (!nested_) connection_.execute(Sql::Rollback);
   begin_error_ = OTKDB_ERR_STORAGE;
   begun_ = false;
 }

@@ -22,6 +22,7 @@ class WriteScope {
   int nested_error() const;
   int begin();
   void end_as_failed();
+  void refuse();
 
   Connection &connection_;
   bool nested_;
