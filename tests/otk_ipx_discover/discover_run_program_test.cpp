@@ -20,6 +20,7 @@
 #include "discovery_scratch.h"
 #include "export_agent_process.h"
 #include "export_generator.h"
+#include "otkdb.h"
 
 namespace {
 
@@ -134,12 +135,36 @@ TEST_F(DiscoverRunProgramTest, RunsOfOneUserAtOnceStoreWhatOneRunStores) {
 constexpr int kFirstBusEnd = 550;  // where a new subnet view's bus line ends
 constexpr const char *kLoadFailed = "IPX Discover  : The load operation failed at ";
 constexpr const char *kLoadCompleted = "IPX Discover  : The load operation completed at ";
+constexpr const char *kReceived = "IPX Discover  : Receive from NetWare Export Agent Services finished\n";
+// How long the runs may take to get their replies while the database is
+// locked: a run that waits for another's job never gets one meanwhile.
+constexpr int kReplyPatienceMs = 10000;
+constexpr int kPollMs = 100;
 constexpr const char *kFaultReport = "/tmp/otk_disc_fault_report";
 
 void wait_for(pid_t program, const std::string &output) {
   int status = -1;
   waitpid(program, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(output);
+}
+
+// The components of a dump that sit exactly where another one of the same
+// view sits.
+int stacked_components(const std::string &dump) {
+  std::set<std::string> spots;
+  int stacked = 0;
+  std::istringstream lines(dump);
+  std::string type;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word, name, view, x, y;
+    words >> word;
+    if (word == "element") words >> name >> type;
+    if (word != "view" || type.rfind("component.", 0) != 0) continue;
+    words >> view >> x >> y;
+    if (!spots.insert(view + " " + x + " " + y).second) ++stacked;
+  }
+  return stacked;
 }
 
 // Users of one database discovering one agent at once: the database ends
@@ -158,14 +183,30 @@ TEST_F(DiscoverRunProgramTest, RunsOfTwoUsersAtOnceStoreWhatOneRunStores) {
   }
   DiscoveryScratch together;
   const char *users[] = {"u1", "u2"};
+  // The database's write lock, held here while the runs start, lets each
+  // run that may ask its agent get its reply before either writes.
+  ASSERT_TRUE(otkdb_open());
+  ASSERT_TRUE(otkdb_lock(1, 0));
   std::vector<pid_t> programs;
   for (const char *user : users) programs.push_back(start_program(agent, together.path(user), user));
+  const auto received = [&] {
+    for (const char *user : users)
+      if (read_file(together.path(user)).find(kReceived) == std::string::npos) return false;
+    return true;
+  };
+  for (int waited = 0; waited < kReplyPatienceMs && !received(); waited += kPollMs) usleep(kPollMs * 1000);
+  ASSERT_TRUE(otkdb_unlock());
   for (std::size_t run = 0; run < programs.size(); ++run) {
     const std::string output = together.path(users[run]);
     wait_for(programs[run], output);
     EXPECT_NE(read_file(output).find(kLoadCompleted), std::string::npos) << read_file(output);
+    // The run that comes second finds every element stored, as one after
+    // the other does: it neither races for an element nor is refused one.
+    EXPECT_EQ(read_file(output).find("Failed"), std::string::npos) << read_file(output);
   }
-  EXPECT_EQ(dump_database(), alone);
+  const std::string both = dump_database();
+  EXPECT_EQ(stacked_components(both), 0);
+  EXPECT_EQ(both, alone);
 }
 
 // The element positions of a dump: per view, the x of every component and
@@ -194,25 +235,6 @@ std::map<std::string, ViewSpan> view_spans(const std::string &dump) {
   return spans;
 }
 
-// The components of a dump that sit exactly where another one of the same
-// view sits.
-int stacked_components(const std::string &dump) {
-  std::set<std::string> spots;
-  int stacked = 0;
-  std::istringstream lines(dump);
-  std::string type;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string word, name, view, x, y;
-    words >> word;
-    if (word == "element") words >> name >> type;
-    if (word != "view" || type.rfind("component.", 0) != 0) continue;
-    words >> view >> x >> y;
-    if (!spots.insert(view + " " + x + " " + y).second) ++stacked;
-  }
-  return stacked;
-}
-
 // A later load that adds a machine to a network whose bus grew: the bus
 // still reaches every machine of the network.
 TEST_F(DiscoverRunProgramTest, ASecondLoadThatGrowsANetworkOnlyLengthensItsBus) {
@@ -238,34 +260,45 @@ TEST_F(DiscoverRunProgramTest, ASecondLoadThatGrowsANetworkOnlyLengthensItsBus) 
   EXPECT_TRUE(grown) << "no bus grew: the case does not show what it is for";
 }
 
-// The discovery of a small export with the N-th database write, or the
-// N-th commit, failing, for every N that the run reaches: each run fails
-// its job, every element it said it added is stored, and the next run
-// brings the database level with a clean run's.
-TEST_F(DiscoverRunProgramTest, EveryFailedWriteOrCommitFailsTheJobAndTheNextRunBringsTheDatabaseLevel) {
+// The discovery of a small export with the N-th database write failing
+// (and taking its batch with it) or refused, or the N-th commit failing,
+// for every N that the run reaches: each run fails its job, every element
+// it said it added is stored, and the next run brings the database level
+// with a clean run's.
+struct FaultKind {
+  const char *variable;
+  const char *address;
+  friend void PrintTo(const FaultKind &c, std::ostream *out) { *out << c.variable; }
+};
+
+class FaultLoopTest : public DiscoverRunProgramTest, public ::testing::WithParamInterface<FaultKind> {};
+
+TEST_P(FaultLoopTest, EveryFaultFailsTheJobAndTheNextRunBringsTheDatabaseLevel) {
   constexpr int kMostFaults = 10000;  // far more writes than the export makes: the hook never stops firing
-  ExportAgentProcess exports({"--address", "127.0.28.57", "--load", exportSample("network_load.exp")});
+  const char *fault = GetParam().variable;
+  ExportAgentProcess exports({"--address", GetParam().address, "--load", exportSample("network_load.exp")});
   ASSERT_TRUE(exports.ready());
-  const std::string agent = "FAULTS,127.0.28.57,secret";
+  const std::string agent = std::string("FAULTS,") + GetParam().address + ",secret";
+  const std::string report = std::string(kFaultReport) + "." + fault;
   std::string clean;
   {
     DiscoveryScratch fresh;
     ASSERT_EQ(run_program(agent).status, 0);
     clean = dump_database();
   }
-  for (const char *fault : {"OTK_DB_FAIL_WRITE", "OTK_DB_FAIL_COMMIT"}) {
+  {
     for (int n = 1;; ++n) {
       SCOPED_TRACE(std::string(fault) + "=" + std::to_string(n));
       ASSERT_LT(n, kMostFaults);
       DiscoveryScratch fresh;
-      std::filesystem::remove(kFaultReport);
+      std::filesystem::remove(report);
       setenv(fault, std::to_string(n).c_str(), 1);
-      setenv("OTK_DB_FAULT_REPORT", kFaultReport, 1);
+      setenv("OTK_DB_FAULT_REPORT", report.c_str(), 1);
       const Outcome faulty = run_program(agent);
       unsetenv(fault);
       unsetenv("OTK_DB_FAULT_REPORT");
-      const bool fired = !read_file(kFaultReport).empty();
-      std::filesystem::remove(kFaultReport);
+      const bool fired = !read_file(report).empty();
+      std::filesystem::remove(report);
       if (!fired) {
         EXPECT_NE(faulty.output.find(kLoadCompleted), std::string::npos) << faulty.output;
         EXPECT_GT(n, 1) << "the run made no write at all";
@@ -285,6 +318,11 @@ TEST_F(DiscoverRunProgramTest, EveryFailedWriteOrCommitFailsTheJobAndTheNextRunB
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultLoopTest,
+                         ::testing::Values(FaultKind{"OTK_DB_FAIL_WRITE", "127.0.28.57"},
+                                           FaultKind{"OTK_DB_REFUSE_WRITE", "127.0.28.94"},
+                                           FaultKind{"OTK_DB_FAIL_COMMIT", "127.0.28.95"}));
 
 // A database that this run may not write, as a user meets it: the file,
 // or the whole database folder, mounted read-only in the run's own mount

@@ -338,6 +338,14 @@ void otkDB::putBack(const std::string &name) {
   std::erase_if(pending_, [&](const PendingWrite &write) { return !write.added && write.name == name; });
 }
 
+void otkDB::takeBack(const std::string &name) {
+  if (!otkdb_delete(name.c_str())) {
+    noteRefusal();
+    return;
+  }
+  std::erase_if(pending_, [&](const PendingWrite &write) { return write.added && write.name == name; });
+}
+
 // A commit that failed took every write since the outermost lock with it:
 // the added elements are not stored, the deleted ones still are.
 void otkDB::settle(bool committed) {
@@ -355,6 +363,7 @@ void otkDB::settle(bool committed) {
 }
 
 void otkDB::noteLostWrite(const char *cause) {
+  ++lostWrites_;
   if (lostWriteCause_ == nullptr) lostWriteCause_ = cause;
 }
 

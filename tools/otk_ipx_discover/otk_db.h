@@ -72,10 +72,15 @@ class otkDB {
   // A deleted element put back under the same lock: its commit reports it
   // neither deleted nor failed.
   void putBack(const std::string &name);
+  // An element added under the same lock taken out again: its commit
+  // reports it neither added nor failed.
+  void takeBack(const std::string &name);
   // False once a write of this run was refused or not kept by the database;
   // the cause of the first such write names it.
   bool keptEveryWrite() const { return lostWriteCause_ == nullptr; }
   const char *lostWriteCause() const { return lostWriteCause_; }
+  // How many writes of this run were refused or lost so far.
+  int lostWriteCount() const { return lostWrites_; }
   void noteLostWrite(const char *cause);
   // Notes the write the library just refused as lost when otk_error says
   // the database could not do it, rather than that it was not to be done.
@@ -118,6 +123,7 @@ class otkDB {
   int lockDepth_ = 0;
   std::vector<PendingWrite> pending_;
   const char *lostWriteCause_ = nullptr;
+  int lostWrites_ = 0;
 };
 
 // The database access object of the run in progress; null between runs.
