@@ -330,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultLoopTest,
 // database may be written again, the next run stores the export whole.
 struct ReadOnlyCase {
   const char *what;
+  const char *address;
   bool wholeFolder;
   const char *cause;
   friend void PrintTo(const ReadOnlyCase &c, std::ostream *out) { *out << c.what; }
@@ -339,9 +340,9 @@ class ReadOnlyDatabaseTest : public DiscoverRunProgramTest, public ::testing::Wi
 
 TEST_P(ReadOnlyDatabaseTest, TheJobFailsWithItsCauseAndChangesNothing) {
   ASSERT_EQ(std::system("unshare -m true"), 0) << "no private mount namespace here";
-  ExportAgentProcess exports({"--address", "127.0.28.58", "--load", exportSample("network_load.exp")});
+  ExportAgentProcess exports({"--address", GetParam().address, "--load", exportSample("network_load.exp")});
   ASSERT_TRUE(exports.ready());
-  const std::string agent = "READ_ONLY,127.0.28.58,secret";
+  const std::string agent = std::string("READ_ONLY,") + GetParam().address + ",secret";
   std::string clean;
   {
     DiscoveryScratch fresh;
@@ -366,7 +367,7 @@ TEST_P(ReadOnlyDatabaseTest, TheJobFailsWithItsCauseAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mounts, ReadOnlyDatabaseTest,
-    ::testing::Values(ReadOnlyCase{"database file", false, "OTK Database did not store every change"},
-                      ReadOnlyCase{"database folder", true, "the reply could not be saved"}));
+    ::testing::Values(ReadOnlyCase{"database file", "127.0.28.58", false, "OTK Database did not store every change"},
+                      ReadOnlyCase{"database folder", "127.0.28.59", true, "the reply could not be saved"}));
 
 }  // namespace
