@@ -178,6 +178,7 @@ unsigned long fork_generation() { return watching_forks() ? forks_passed() : 0; 
 Connection *Connection::current() {
   std::string inherited = hand_off_inherited();
   if (!inherited.empty()) open_current(inherited);
+  follow_file_at_path(current_connection());
   return current_connection().get();
 }
 
@@ -185,25 +186,31 @@ bool Connection::open_current(const std::string &dir) {
   hand_off_inherited();
   std::unique_ptr<Connection> &connection = current_connection();
   if (connection && (connection->dir_ == dir || connection->lock_depth_ > 0 || connection->read_depth_ > 0)) return true;
+  std::unique_ptr<Connection> opened = open_at(dir);
+  if (!opened) return false;
+  connection = std::move(opened);
+  return true;
+}
+
+std::unique_ptr<Connection> Connection::open_at(const std::string &dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) return false;
+  if (error) return nullptr;
   std::string path = dir + "/" + kDatabaseFileName;
   sqlite3 *db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
-    return false;
+    return nullptr;
   }
   std::unique_ptr<Connection> opened(new Connection(db, dir));
   // WAL: readers never wait on the writer, and a killed writer's
   // uncommitted frames are ignored when the database is opened again.
   if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
                    nullptr) != SQLITE_OK)
-    return false;
-  if (!create_schema(db) || !opened->prepare()) return false;
-  connection = std::move(opened);
-  return true;
+    return nullptr;
+  if (!create_schema(db) || !opened->prepare() || !opened->note_file_identity()) return nullptr;
+  return opened;
 }
 
 Connection::Connection(sqlite3 *db, std::string dir)

@@ -6,6 +6,7 @@
 #include "statement.h"
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <array>
 #include <chrono>
@@ -100,6 +101,9 @@ class Connection {
   ElementCache &cache() { return cache_; }
 
   const std::string &dir() const { return dir_; }
+  // False once the file at the database's path is not the one this
+  // connection has open: removed, moved away or replaced.
+  bool file_at_path() const;
 
   // The changes the open write transaction recorded, by sequence number:
   // forgotten when a write transaction begins, sent to the listeners once
@@ -131,12 +135,20 @@ class Connection {
   // shares; the directory it was open on, or empty when there is none.
   static std::string hand_off_inherited();
   bool detach_from_parent();
+  // Opens the database in dir; null when it cannot be opened.
+  static std::unique_ptr<Connection> open_at(const std::string &dir);
+  // Outside any transaction, opens afresh a database whose file is no
+  // longer the one at its path.
+  static void follow_file_at_path(std::unique_ptr<Connection> &connection);
+  bool note_file_identity();
 
   sqlite3 *db_;
   std::string dir_;
   // Inherited connections set aside in this process, most recent first.
   Connection *next_set_aside_ = nullptr;
   bool hand_off_due_ = false;
+  dev_t file_device_ = 0;  // the open file's identity, as at its opening
+  ino_t file_inode_ = 0;
   std::array<Statement, static_cast<int>(Sql::Count)> statements_;
   ElementCache cache_;
   sqlite3_int64 first_change_ = 0;

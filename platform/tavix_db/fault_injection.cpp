@@ -11,6 +11,7 @@ namespace otkdb {
 namespace {
 
 constexpr const char *kFailWriteVariable = "OTK_DB_FAIL_WRITE";
+constexpr const char *kRefuseWriteVariable = "OTK_DB_REFUSE_WRITE";
 constexpr const char *kFailCommitVariable = "OTK_DB_FAIL_COMMIT";
 constexpr const char *kReportVariable = "OTK_DB_FAULT_REPORT";
 
@@ -55,6 +56,11 @@ class FaultCounter {
 bool injected_write_failure() {
   static FaultCounter writes(kFailWriteVariable, "write");
   return writes.fires();
+}
+
+bool injected_write_refusal() {
+  static FaultCounter refusals(kRefuseWriteVariable, "refusal");
+  return refusals.fires();
 }
 
 bool injected_commit_failure() {

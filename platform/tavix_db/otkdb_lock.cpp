@@ -20,14 +20,24 @@ WriteScope::WriteScope(Connection &connection)
       changes_before_(connection.total_changes()),
       begin_error_(nested_ ? nested_error() : begin()),
       begun_(begin_error_ == OTKDB_ERR_NONE) {
-  if (begun_ && injected_write_failure()) fail_injected();
+  if (begun_ && (!connection_.file_at_path() || injected_write_failure())) end_as_failed();
+  if (begun_ && injected_write_refusal()) refuse();
   if (begun_ && !nested_) connection_.forget_uncommitted_changes();
 }
 
-// The test hook's failure: like a write that failed half-way, it ends the
-// transaction, the lock's batch included.
-void WriteScope::fail_injected() {
+// A write to a file no longer at the database's path, or the test hook's
+// failure: like a write that failed half-way, it ends the transaction, the
+// lock's batch included.
+void WriteScope::end_as_failed() {
   connection_.execute(Sql::Rollback);
+  begin_error_ = OTKDB_ERR_STORAGE;
+  begun_ = false;
+}
+
+// The test hook's refusal: nothing was written, so a batch in the lock
+// stays as it was.
+void WriteScope::refuse() {
+  if (!nested_) connection_.execute(Sql::Rollback);
   begin_error_ = OTKDB_ERR_STORAGE;
   begun_ = false;
 }
@@ -121,7 +131,8 @@ int otkdb_unlock(void) {
   connection->forget_cache_check();
   // A storage failure inside the batch may have ended its transaction.
   if (connection->in_autocommit()) return fail(OTKDB_ERR_STORAGE);
-  if (!otkdb::injected_commit_failure() && connection->address_committing_changes() &&
+  if (connection->file_at_path() && !otkdb::injected_commit_failure() &&
+      connection->address_committing_changes() &&
       connection->execute(Sql::Commit) == SQLITE_OK) {
     connection->publish_committed_changes();
     return 1;

@@ -21,7 +21,8 @@ class WriteScope {
  private:
   int nested_error() const;
   int begin();
-  void fail_injected();
+  void end_as_failed();
+  void refuse();
 
   Connection &connection_;
   bool nested_;

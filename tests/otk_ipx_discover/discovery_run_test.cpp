@@ -38,10 +38,6 @@ std::string last_line(const std::string &lines) {
   return end == std::string::npos ? lines : lines.substr(end + 1);
 }
 
-bool ends_with(const std::string &text, const std::string &ending) {
-  return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 class DiscoveryRunTest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("OTK_HOSTS_FILE", OTK_SOURCE_DIR "/testing/ipx_discover/hosts", 1); }
@@ -290,6 +286,166 @@ INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions)
                            return name;
                          });
 
+// Every way a job fails ends with the failure line naming its cause, after
+// the console line of the write the database refused; the job after it,
+// against an agent that answers properly, asks for what the failure left
+// to fetch and brings the database level.
+struct JobFailure {
+  std::string name;
+  const char *address;
+  // The failing agent's options; none listens when empty.
+  std::vector<std::string> failingAgent;
+  std::string operation;
+  // A file of the per-user folder that is a folder during the failing job.
+  const char *blockedFile;
+  // The database fault set to "1" during the failing job, which is then the
+  // first load; none when null, and the failing job follows a clean load.
+  const char *fault;
+  std::string cause;
+  // A line the failing job writes before its failure line.
+  std::string writeLine;
+  std::string followingRequest;
+};
+
+void PrintTo(const JobFailure &c, std::ostream *out) { *out << c.name; }
+
+class FailedJob : public DiscoveryRunTest, public ::testing::WithParamInterface<JobFailure> {};
+
+TEST_P(FailedJob, EndsWithItsCauseAndTheNextJobBringsTheDatabaseLevel) {
+  const JobFailure &c = GetParam();
+  // A database fault fails the first load, into an empty database.
+  if (c.fault == nullptr) {
+    ExportAgentProcess clean(agent(c.address, 1));
+    ASSERT_TRUE(clean.ready());
+    ASSERT_EQ(fire(c.address, "load"), ipx::kSuccess);
+  }
+  console.take();
+  {
+    std::unique_ptr<ExportAgentProcess> failing;
+    if (!c.failingAgent.empty()) {
+      std::vector<std::string> options = {"--address", c.address, "--password", "secret", "--count", "1"};
+      options.insert(options.end(), c.failingAgent.begin(), c.failingAgent.end());
+      failing = std::make_unique<ExportAgentProcess>(options);
+      ASSERT_TRUE(failing->ready());
+    }
+    const std::string blocked = c.blockedFile ? scratch.path(c.blockedFile) : "";
+    if (!blocked.empty()) {
+      std::filesystem::remove(blocked);
+      std::filesystem::create_directories(blocked + "/inside");
+    }
+    if (c.fault) setenv(c.fault, "1", 1);
+    EXPECT_EQ(fire(c.address, c.operation.c_str()), ipx::kFailure);
+    if (c.fault) unsetenv(c.fault);
+    if (!blocked.empty()) std::filesystem::remove_all(blocked);
+  }
+  const std::string lines = console.take();
+  const std::string last = last_line(lines);
+  EXPECT_EQ(last.rfind("IPX Discover  : The " + c.operation + " operation failed at ", 0), 0u) << lines;
+  EXPECT_TRUE(ends_with(last, ": " + c.cause + " !\n")) << lines;
+  EXPECT_EQ(lines.find("operation completed"), std::string::npos) << lines;
+  if (!c.writeLine.empty()) {
+    EXPECT_NE(lines.find(c.writeLine), std::string::npos) << lines;
+  }
+
+  const std::string requests = scratch.path("requests");
+  std::vector<std::string> options = agent(c.address, 1);
+  options.insert(options.end(), {"--requests", requests});
+  ExportAgentProcess following(options);
+  ASSERT_TRUE(following.ready());
+  EXPECT_EQ(fire(c.address, "update"), ipx::kSuccess) << console.take();
+  EXPECT_EQ(read_file(requests), c.followingRequest + std::string("\r\n\0", 3));
+  const bool loaded = c.followingRequest == kLoadRequest;
+  EXPECT_EQ(dump_database(), expected(loaded ? "network_load.dump" : "network_update.dump"));
+}
+
+std::vector<std::string> agent_error(const char *code) { return {"--error", code}; }
+
+const std::vector<std::string> kUpdates = {"--update", exportSample("network_update.exp")};
+const std::string kDatabaseLost = "OTK Database did not store every change";
+
+const JobFailure kJobFailures[] = {
+    {"no agent listens", "127.0.28.81", {}, "update", nullptr, nullptr, "the agent could not be reached",
+     "IPX Discover  : Can't connect with the NetWare Export Services Agent!\n", kUpdateRequest},
+    {"no reply", "127.0.28.82", {"--load", exportSample("network_load.exp"), "--close-after", "0"}, "load", nullptr,
+     nullptr, "the agent sent no reply", "IPX Discover  : No reply from the NetWare Export Services Agent !\n",
+     kLoadRequest},
+    {"request invalid", "127.0.28.83", agent_error("4"), "update", nullptr, nullptr,
+     "the agent found the request invalid", "IPX Discover  : The request is invalid\n", kUpdateRequest},
+    {"password invalid", "127.0.28.84", agent_error("5"), "update", nullptr, nullptr,
+     "the agent refused the password", "IPX Discover  : The password is invalid\n", kUpdateRequest},
+    {"agent database not available", "127.0.28.85", agent_error("6"), "update", nullptr, nullptr,
+     "the agent's NMS database is not available", "", kUpdateRequest},
+    {"no version supported", "127.0.28.86", agent_error("7"), "update", nullptr, nullptr,
+     "the agent supports no requested version", "", kUpdateRequest},
+    {"reply file cannot be made", "127.0.28.87", kUpdates, "update", "dumpfile", nullptr,
+     "the reply could not be saved", "", kUpdateRequest},
+    {"object map cannot be emptied", "127.0.28.88", {"--load", exportSample("network_load.exp")}, "load",
+     "127.0.28.88.dat", nullptr, "the object map could not be emptied", "", kLoadRequest},
+    {"address index cannot be emptied", "127.0.28.89", kUpdates, "update", "otk_index.dat", nullptr,
+     "the address index could not be emptied", "", kUpdateRequest},
+    {"first write refused", "127.0.28.90", {"--load", exportSample("network_load.exp")}, "load", nullptr,
+     "OTK_DB_FAIL_WRITE", kDatabaseLost, "IPX Discover  : Failed to add IPX-Internetwork to OTK Database",
+     kLoadRequest},
+    {"first commit lost", "127.0.28.91", {"--load", exportSample("network_load.exp")}, "load", nullptr,
+     "OTK_DB_FAIL_COMMIT", kDatabaseLost, "IPX Discover  : Failed to add IPX-Internetwork to OTK Database",
+     kLoadRequest},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedJob, testing::ValuesIn(kJobFailures),
+                         [](const testing::TestParamInfo<JobFailure> &info) {
+                           std::string name = info.param.name;
+                           for (char &c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
+
+// The database files removed, or moved away with a fresh database made at
+// their path, between two firings of a scheduled job: the second firing
+// writes the database at the path, and what it says it added is there.
+struct DatabaseMove {
+  const char *what;
+  const char *address;
+  bool freshAtPath;
+  friend void PrintTo(const DatabaseMove &c, std::ostream *out) { *out << c.what; }
+};
+
+class DatabaseMoved : public DiscoveryRunTest, public ::testing::WithParamInterface<DatabaseMove> {};
+
+TEST_P(DatabaseMoved, TheNextFiringWritesTheDatabaseAtItsPath) {
+  const DatabaseMove &c = GetParam();
+  ExportAgentProcess exports(agent(c.address, 2));
+  ASSERT_TRUE(exports.ready());
+  ASSERT_EQ(fire(c.address, "load"), ipx::kSuccess);
+  console.take();
+  const std::string root = std::getenv("OTK_DATABASE_DIR");
+  std::filesystem::create_directory(root + "/moved");
+  for (const char *suffix : {"", "-wal", "-shm"}) {
+    const std::string file = root + "/otk.db" + suffix;
+    std::error_code ignored;
+    std::filesystem::rename(file, root + "/moved/otk.db" + suffix, ignored);
+  }
+  // The dump tool opens, and so makes, a database of its own at the path.
+  if (c.freshAtPath) {
+    ASSERT_NE(dump_database(), "");
+  }
+
+  fire(c.address, "update");
+  const std::string lines = console.take();
+  ASSERT_TRUE(std::filesystem::exists(root + "/otk.db")) << lines;
+  const std::vector<std::string> added = added_elements(lines);
+  EXPECT_FALSE(added.empty()) << lines;
+  const std::set<std::string> kept = stored_elements(dump_database());
+  for (const std::string &name : added) EXPECT_TRUE(kept.count(name)) << name << "\n" << lines;
+  const std::string last = last_line(lines);
+  EXPECT_TRUE(last.rfind("IPX Discover  : The update operation completed at ", 0) == 0 ||
+              last.rfind("IPX Discover  : The update operation failed at ", 0) == 0)
+      << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseMoved,
+                         ::testing::Values(DatabaseMove{"files removed", "127.0.28.92", false},
+                                           DatabaseMove{"files replaced", "127.0.28.93", true}));
+
 // A database on a disk that fills: every file the run writes may grow to
 // this size only, which the reply, the object map and the address index stay
 // within while the database's journal outgrows it part-way.
@@ -311,37 +467,6 @@ int in_child(ConsoleCapture &console, std::string &lines, const std::function<in
   }
   lines += console.take();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::set<std::string> stored_elements(const std::string &dump) {
-  std::set<std::string> names;
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("element ", 0) == 0) names.insert(line.substr(8, line.find(' ', 8) - 8));
-  return names;
-}
-
-// The dump with the views each element is in, but not where in them: the
-// placement goes on from what a view held before, so a run that stored part
-// of an export first places the rest elsewhere than one run would.
-std::string without_positions(const std::string &dump) {
-  std::istringstream lines(dump);
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("  view ", 0) == 0) line = line.substr(0, line.find(' ', 7));
-    kept += line + "\n";
-  }
-  return kept;
-}
-
-std::vector<std::string> added_elements(const std::string &lines) {
-  const std::string added = "IPX Discover  : Added ", ending = " to OTK Database";
-  std::vector<std::string> names;
-  std::istringstream text(lines);
-  for (std::string line; std::getline(text, line);)
-    if (line.rfind(added, 0) == 0 && ends_with(line, ending))
-      names.push_back(line.substr(added.size(), line.size() - added.size() - ending.size()));
-  return names;
 }
 
 TEST_F(DiscoveryRunTest, AnExportThatFillsTheDiskIsFetchedWholeAgainOnceThereIsRoom) {

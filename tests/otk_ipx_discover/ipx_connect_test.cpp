@@ -250,6 +250,7 @@ TEST_F(AgentClient, RefusesAnAddressThatIsNotADottedQuad) {
     EXPECT_EQ(consoleText(),
               "IPX Discover  : The IP address of the NetWare Export Services Agent is not valid !\n")
         << ip;
+    EXPECT_STREQ(client.replyFailure, "the agent's IP address is not valid") << ip;
     EXPECT_FALSE(isDottedQuad(ip));
   }
   EXPECT_TRUE(isDottedQuad("127.0.22.1"));

@@ -1,5 +1,6 @@
-// The test hook that fails the N-th write or commit: the chosen call fails
-// as a storage failure does, inside the lock it takes the batch with it,
+// The test hook that fails or refuses the N-th write, or fails the N-th
+// commit: the chosen call fails as a storage failure does, a failed write
+// inside the lock takes the batch with it and a refused one does not,
 // the calls around it are untouched, and the report file names what fired.
 // Each case runs in a child process, which starts with the variables set,
 // as a program under test does.
@@ -93,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"second write alone", "OTK_DB_FAIL_WRITE", "2", false, "yny", "ac", "write 2\n"},
         FaultCase{"second write in the lock", "OTK_DB_FAIL_WRITE", "2", true, "ynnn", "", "write 2\n"},
         FaultCase{"first write in the lock", "OTK_DB_FAIL_WRITE", "1", true, "nnnn", "", "write 1\n"},
+        FaultCase{"second write refused alone", "OTK_DB_REFUSE_WRITE", "2", false, "yny", "ac", "refusal 2\n"},
+        FaultCase{"second write refused in the lock", "OTK_DB_REFUSE_WRITE", "2", true, "ynyy", "ac", "refusal 2\n"},
         FaultCase{"third commit alone", "OTK_DB_FAIL_COMMIT", "3", false, "yyn", "ab", "commit 3\n"},
         FaultCase{"the unlock's commit", "OTK_DB_FAIL_COMMIT", "1", true, "yyyn", "", "commit 1\n"},
         FaultCase{"a write never reached", "OTK_DB_FAIL_WRITE", "4", false, "yyy", "abc", ""},

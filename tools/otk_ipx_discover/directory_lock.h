@@ -1,6 +1,8 @@
-// One job's exclusive hold on the per-user database directory: two discovery
-// processes of one user never rewrite its "dumpfile", address index and
-// object maps at the same time.
+// One job's exclusive hold on a directory: on the per-user database
+// directory, two discovery processes of one user never rewrite its
+// "dumpfile", address index and object maps at the same time; on the
+// database's own directory, jobs of all users write the database one at a
+// time.
 #pragma once
 
 #include <string>

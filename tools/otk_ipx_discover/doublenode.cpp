@@ -1,5 +1,7 @@
 #include "doublenode.h"
 
+#include "console_line.h"
+#include "messages.h"
 #include "otk_db.h"
 
 int doublenode::write(const precedenceRule *rules, unsigned ruleCount) {
@@ -9,8 +11,13 @@ int doublenode::write(const precedenceRule *rules, unsigned ruleCount) {
     dbSide.removeIfNonIPX(rules, ruleCount);
   if (newSide.isOurNewBufSameAsOtherOldBufs(dbSide)) return 1;
   // The stored copies go and the new element comes in one transaction; when
-  // the database refuses the new element, the copies are put back.
-  potkdb->lock();
+  // the database refuses the new element, the copies are put back. Without
+  // the lock nothing is written.
+  if (!potkdb->lock()) {
+    std::string name = newSide.newBuf ? newSide.newBuf->getName() : "";
+    PutConsoleLine(dbSide.dbBufs.empty() ? ipx::text::kAddFailed : ipx::text::kAddFailedCopyKept, name.c_str());
+    return 0;
+  }
   if (!dbSide.deleteFromDB()) {
     dbSide.restoreDeleted(newSide, false);
     potkdb->unlock();

@@ -13,9 +13,11 @@
 #include "export_reader.h"
 #include "global.h"
 #include "ipx_connect.h"
+#include "ipx_placement.h"
 #include "ipx_results.h"
 #include "object_map.h"
 #include "otk_db.h"
+#include "otkdb.h"
 #include "scheduler_engine.h"
 #include "tri_btrees.h"
 #include "user_dirs.h"
@@ -85,7 +87,8 @@ std::optional<RunFailure> run_export(const GeneralId &agent, const std::string &
   const int parsed = startIpxParser(agent.ip, agent.stamp, (directory + kReplyFileName).c_str());
   // The records held during the run are stored before the run's outcome is told.
   writeBackObjectMap();
-  if (!handles.database->keptEveryWrite()) return RunFailure{ipx::text::kCauseChangesNotStored, true};
+  KeepPlacements(handles.database->keptEveryWrite());
+  if (!handles.database->keptEveryWrite()) return RunFailure{handles.database->lostWriteCause(), true};
   if (objectMapCorrupt()) return RunFailure{ipx::text::kCauseMapCorrupt, true};
   if (objectMapWriteFailed()) return RunFailure{ipx::text::kCauseMapNotWritten, true};
   if (parsed != kParseAccepted) return RunFailure{ipx::text::kCauseReplyUnreadable, false};
@@ -116,6 +119,14 @@ int FireJob(ScheduledJob &job) {
     put_failure(working.op, started, ipx::text::kCauseDirectoryBusy);
     return ipx::kFailure;
   }
+  // Jobs of other users write the same database: one at a time, and each
+  // places its icons from what the database holds once it is its turn.
+  DirectoryLock database(otkutil_get_database_dir(), kAgentTimeoutSeconds);
+  if (!database.held()) {
+    put_failure(working.op, started, ipx::text::kCauseDatabaseBusy);
+    return ipx::kFailure;
+  }
+  RenewPlacementsIfOthersWrote();
   const std::string map_path = directory + working.ip + kMapSuffix;
   load_without_map(working, map_path);
   const std::string operation = working.op;
@@ -124,13 +135,19 @@ int FireJob(ScheduledJob &job) {
   if (answer == ipx::kFailure) {
     ++working.failures;
     job.gid = working;
-    if (ipxconnect.replyFailure != nullptr) put_failure(operation, started, ipxconnect.replyFailure);
+    put_failure(operation, started, ipxconnect.replyFailure);
     return ipx::kFailure;
   }
   if (answer == ipx::kNothingToDo) return ipx::kNothingToDo;
 
-  if (operation == kLoadOperation && !empty_run_file(map_path)) return ipx::kFailure;
-  if (!empty_run_file(directory + kIndexFileName)) return ipx::kFailure;
+  if (operation == kLoadOperation && !empty_run_file(map_path)) {
+    put_failure(operation, started, ipx::text::kCauseMapNotEmptied);
+    return ipx::kFailure;
+  }
+  if (!empty_run_file(directory + kIndexFileName)) {
+    put_failure(operation, started, ipx::text::kCauseIndexNotEmptied);
+    return ipx::kFailure;
+  }
   if (const std::optional<RunFailure> failure = run_export(working, directory, map_path)) {
     if (failure->needsLoad) ipxconnect.forgetGeneration(working);
     put_failure(operation, started, failure->cause);

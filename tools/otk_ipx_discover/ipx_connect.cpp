@@ -153,7 +153,8 @@ int IpxConnect::check_response(std::string_view firstChunk) {
       const ipx::text::AgentErrorText &texts = ipx::text::kAgentErrors[code - 1];
       console(texts.console);
       debug(texts.debug);
-      return code <= 3 ? ipx::kNothingToDo : ipx::kFailure;
+      if (code > 3) return failure(texts.cause);
+      return ipx::kNothingToDo;
     }
     console(ipx::text::kResponseOk);
     return ipx::kSuccess;
@@ -176,6 +177,11 @@ void IpxConnect::takeGeneration(GeneralId &job, std::string_view firstChunk) {
   std::snprintf(job.stamp, sizeof job.stamp, "%s", generation.c_str());
 }
 
+int IpxConnect::failure(const char *cause) {
+  replyFailure = cause;
+  return ipx::kFailure;
+}
+
 int IpxConnect::connect_request(GeneralId &job) {
   replyFailure = nullptr;
   address = {};
@@ -183,14 +189,14 @@ int IpxConnect::connect_request(GeneralId &job) {
   address.sin_port = htons(kAgentPort);
   if (::inet_pton(AF_INET, job.ip, &address.sin_addr) != 1) {
     console(ipx::text::kBadAgentAddress);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseBadAddress);
   }
   otk::UniqueFd connection(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   socket = connection.get();
   if (!connection.valid()) {
     systemError(ipx::text::kSocketCreation, errno);
     debug(ipx::text::kCantOpenSocketDebug);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseNoSocket);
   }
   const std::string request = command + "\r\n";
   int error = 0;
@@ -198,7 +204,7 @@ int IpxConnect::connect_request(GeneralId &job) {
     console(ipx::text::kCantConnect);
     if (global.debugLevel != 0) systemError(ipx::text::kConnectFailed, error);
     debug(ipx::text::kCantConnectDebug);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseNotConnected);
   }
   // The agent reads the line up to its NUL byte.
   const ssize_t sent = ::send(connection.get(), request.c_str(), request.size() + 1, MSG_NOSIGNAL);
@@ -206,12 +212,12 @@ int IpxConnect::connect_request(GeneralId &job) {
     systemError(ipx::text::kWritingToSocket, errno);
     console(ipx::text::kCantTalk);
     debug(ipx::text::kCantTalkDebug);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseRequestNotSent);
   }
   otk::UniqueFd reply = openEmptiedReplyFile();
   if (!reply.valid()) {
     debug(ipx::text::kCantEraseDumpfileDebug);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseReplyNotSaved);
   }
 
   // The first line (or the first 511 bytes) decides what the reply is.
@@ -224,25 +230,23 @@ int IpxConnect::connect_request(GeneralId &job) {
     if (state != Received::Bytes) break;
     firstLength += count;
   }
-  if (state == Received::TimedOut || state == Received::Failed) replyFailure = ipx::text::kCauseReplyBrokeOff;
   if (state == Received::TimedOut) {
     console(ipx::text::kReceiveTimedOut);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseReplyBrokeOff);
   }
   if (state == Received::Failed) {
     console(ipx::text::kReceiveError);
     debug(ipx::text::kReceiveErrorDebug);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseReplyBrokeOff);
   }
   if (firstLength == 0) {
     console(ipx::text::kNoReply);
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseNoReply);
   }
   buffer[firstLength] = '\0';
   if (!writeAll(reply.get(), buffer.get(), firstLength)) {
     debug(ipx::text::kWriteIntoFileFailDebug);
-    replyFailure = ipx::text::kCauseReplyNotSaved;
-    return ipx::kFailure;
+    return failure(ipx::text::kCauseReplyNotSaved);
   }
   const std::string_view firstChunk(buffer.get(), firstLength);
   const int classified = check_response(firstChunk);
@@ -252,20 +256,18 @@ int IpxConnect::connect_request(GeneralId &job) {
   while (state != Received::Closed) {
     std::size_t count = 0;
     state = receive(connection.get(), buffer.get(), kFirstChunkSize, count, error);
-    if (state == Received::TimedOut || state == Received::Failed) replyFailure = ipx::text::kCauseReplyBrokeOff;
     if (state == Received::TimedOut) {
       console(ipx::text::kReceiveTimedOut);
-      return ipx::kFailure;
+      return failure(ipx::text::kCauseReplyBrokeOff);
     }
     if (state == Received::Failed) {
       systemError(ipx::text::kReadingFromSocket, error);
       debug(ipx::text::kReceiveMoreErrorDebug);
-      return ipx::kFailure;
+      return failure(ipx::text::kCauseReplyBrokeOff);
     }
     if (!writeAll(reply.get(), buffer.get(), count)) {
       debug(ipx::text::kWriteIntoFileFailDebug);
-      replyFailure = ipx::text::kCauseReplyNotSaved;
-      return ipx::kFailure;
+      return failure(ipx::text::kCauseReplyNotSaved);
     }
   }
   console(ipx::text::kReceiveFinished);

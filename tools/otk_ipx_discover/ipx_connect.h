@@ -32,7 +32,7 @@ class IpxConnect {
   // Sends `command` to the job's agent and saves the reply. 2: a reply with
   // data, and `job` holds the agent's entry with the reply's generation; 1:
   // the agent has nothing to do; -1: any failure (`replyFailure` then names
-  // the cause when the reply broke off, stalled or could not be saved).
+  // its cause).
   int connect_request(GeneralId &job);
   // Remembers the generation in `job` once its reply was stored whole; the
   // next update asks for the changes after it.
@@ -41,7 +41,8 @@ class IpxConnect {
   void forgetGeneration(const GeneralId &job);
   // True when an export of the agent was stored whole (an update can follow).
   bool hasGeneration(const GeneralId &job) const;
-  // Classifies the first line of a reply: 2 data, 1 nothing to do, -1 failure.
+  // Classifies the first line of a reply: 2 data, 1 nothing to do, -1
+  // failure (its cause in `replyFailure`).
   int check_response(std::string_view firstChunk);
 
   int socket = -1;
@@ -54,6 +55,8 @@ class IpxConnect {
   const char *replyFailure = nullptr;
 
  private:
+  // Names the cause of a failure; -1.
+  int failure(const char *cause);
   void takeGeneration(GeneralId &job, std::string_view firstChunk);
   GeneralId *entryOf(const GeneralId &job);
 };

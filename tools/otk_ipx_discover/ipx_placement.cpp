@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "element_names.h"
 #include "otkdb.h"
+#include "otkdb_changes.h"
 #include "otk_db.h"
 #include "otkdb_handles.h"
 
@@ -23,6 +24,10 @@ _VNode *latestVn = nullptr;
 Position lastPosition;
 ExtCoordinates lastExtCoordinate;
 int enetChanged = 0;
+// The database's latest change when the generators were last in step with
+// it; none while they are not.
+constexpr long kNothingPlaced = -2;
+long placedUpTo = kNothingPlaced;
 
 bool starts_with(const char *text, const char *prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -61,7 +66,21 @@ void for_each_typed_element(const char *view, Visit visit) {
   }
 }
 
+// The bus keeps the ends the database holds for it, so that placing more
+// icons only lengthens it and it always reaches the icons already there.
+void take_stored_bus_ends(const char *view, Position &generator) {
+  otkdb_buffer bus;
+  if (!otkdb_read(GetBusNameFromSubNetName(view), bus)) return;
+  int x0 = 0, y0 = 0, z = 0, x1 = 0, y1 = 0;
+  if (!otkdb_get_view(bus, view, &x0, &y0, &z, &x1, &y1) || x1 <= x0) return;
+  generator.x0 = x0;
+  generator.y0 = y0;
+  generator.xEnd = x1;
+  generator.yEnd = y1;
+}
+
 void rebuild_subnet(const char *view, Position &generator) {
+  take_stored_bus_ends(view, generator);
   Position rebuilt;
   int widest_x = 0, widest_y = 0, widest_z = 0;
   for_each_typed_element(view, [&](otkdb_buffer buffer, const char *type) {
@@ -169,6 +188,17 @@ int UndoLatestFetch() {
 
 void KeepLatestFetch() { latestVn = nullptr; }
 
+void RenewPlacementsIfOthersWrote() {
+  if (otkdb_last_change() == placedUpTo) return;
+  latestVn = nullptr;
+  enetChanged = 0;
+  vnList.reset();
+}
+
+void KeepPlacements(bool everyWriteStored) {
+  placedUpTo = everyWriteStored ? otkdb_last_change() : kNothingPlaced;
+}
+
 _VNode *GetMatchingVNode(const char *view_name) {
   for (_VNode *entry = vnList.get(); entry != nullptr; entry = entry->next.get())
     if (entry->viewName == view_name) return entry;
@@ -224,11 +254,13 @@ int UpdateEthernet(const char *bus_name, const char *view_name, int x0, int y0, 
   }
   if (!locked) {
     std::fprintf(stderr, ipx::text::kBusLockFailed, otk_error);
+    if (potkdb != nullptr) potkdb->noteLostWrite(ipx::text::kCauseDatabaseLocked);
     return 0;
   }
   const bool updated = otkdb_update(bus) != 0;
+  if (!updated && potkdb != nullptr) potkdb->noteRefusal();
   const bool committed = otkdb_unlock() != 0;
-  if (!committed && potkdb != nullptr) potkdb->noteLostWrite();
+  if (!committed && potkdb != nullptr) potkdb->noteLostWrite(ipx::text::kCauseChangesNotStored);
   if (!updated || !committed) {
     std::fprintf(stderr, ipx::text::kBusUpdateFailed, otk_error);
     return 0;

@@ -1,6 +1,6 @@
 // Placement of new icons: one generator per view that needs positions, kept
-// for the whole discovery process, rebuilt from the view's stored icons the
-// first time the view is met, and able to take back its last step.
+// for one job, rebuilt from the view's stored icons and bus the first time
+// the job meets the view, and able to take back its last step.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,14 @@ struct _VNode {
 // element's stored position there; what is not decided keeps them. Always 1.
 int IpxGetXY(const char *view_name, const char *element_name, const char *element_type, int *x,
              int *y, int *z, int *x1, int *y1);
+
+// At a job's start, once no other job can write the database: when anyone
+// else wrote it since this process's last job, every generator goes, so
+// that each view's is rebuilt from what the database holds.
+void RenewPlacementsIfOthersWrote();
+// At a job's end: the generators are kept for the next job only when every
+// write of this one was stored.
+void KeepPlacements(bool everyWriteStored);
 
 // Takes back the last placement after the database refused the element.
 // Always 1.

@@ -55,23 +55,27 @@ inline constexpr const char *kReceiveMoreErrorDebug =
     "IPX Discover  : Receive from NetWare Export Agent Services error";
 inline constexpr const char *kResponseOkDebug = "IPX Discover  : The responsed messge is OK !\n";
 
-// Agent error codes 1 to 7: console line and debug line.
+// Agent error codes 1 to 7: console line, debug line, and for the codes
+// that fail the job (4 to 7) the cause its failure line names.
 struct AgentErrorText {
   const char *console;
   const char *debug;
+  const char *cause;
 };
 inline constexpr AgentErrorText kAgentErrors[] = {
     {"IPX Discover  : No topology change since the last export\n",
-     "IPX Discover  : No change since the last export\n"},
-    {"IPX Discover  : The NMS database is empty\n", "IPX Discover  : The NMS database is empty\n"},
+     "IPX Discover  : No change since the last export\n", nullptr},
+    {"IPX Discover  : The NMS database is empty\n", "IPX Discover  : The NMS database is empty\n", nullptr},
     {"IPX Discover  : Unknown error occurred. Try again later\n",
-     "IPX Discover  : Unknown error occurred. Try again later\n"},
-    {"IPX Discover  : The request is invalid\n", "IPX Discover  : The request is invalid\n"},
-    {"IPX Discover  : The password is invalid\n", "IPX Discover  : The password is invalid\n"},
+     "IPX Discover  : Unknown error occurred. Try again later\n", nullptr},
+    {"IPX Discover  : The request is invalid\n", "IPX Discover  : The request is invalid\n",
+     "the agent found the request invalid"},
+    {"IPX Discover  : The password is invalid\n", "IPX Discover  : The password is invalid\n",
+     "the agent refused the password"},
     {"IPX Discover  : The NMS database is not avaliable\n",
-     "IPX Discover  : The NMS database is not avaliable\n"},
+     "IPX Discover  : The NMS database is not avaliable\n", "the agent's NMS database is not available"},
     {"IPX Discover  : No requested version is supported\n",
-     "IPX Discover  : No requested version is supported\n"},
+     "IPX Discover  : No requested version is supported\n", "the agent supports no requested version"},
 };
 
 // Export reader.
@@ -116,14 +120,23 @@ inline constexpr const char *kOperationCompleted =
 // A job that did not read and store the agent's whole reply: the operation,
 // the time it started and one of the causes below.
 inline constexpr const char *kOperationFailed = "IPX Discover  : The %s operation failed at %s: %s !\n";
+inline constexpr const char *kCauseBadAddress = "the agent's IP address is not valid";
+inline constexpr const char *kCauseNoSocket = "no socket could be made";
+inline constexpr const char *kCauseNotConnected = "the agent could not be reached";
+inline constexpr const char *kCauseRequestNotSent = "the request could not be sent";
+inline constexpr const char *kCauseNoReply = "the agent sent no reply";
 inline constexpr const char *kCauseReplyBrokeOff = "the reply broke off";
 inline constexpr const char *kCauseReplyUnreadable = "the reply could not be read";
 inline constexpr const char *kCauseReplyNotSaved = "the reply could not be saved";
 inline constexpr const char *kCauseMapCorrupt = "the object map is corrupt";
 inline constexpr const char *kCauseMapNotOpened = "the object map could not be opened";
 inline constexpr const char *kCauseMapNotWritten = "the object map could not be written";
+inline constexpr const char *kCauseMapNotEmptied = "the object map could not be emptied";
+inline constexpr const char *kCauseIndexNotEmptied = "the address index could not be emptied";
 inline constexpr const char *kCauseDatabaseNotOpened = "OTK Database could not be opened";
 inline constexpr const char *kCauseChangesNotStored = "OTK Database did not store every change";
+inline constexpr const char *kCauseDatabaseLocked = "OTK Database could not be locked";
+inline constexpr const char *kCauseDatabaseBusy = "another discovery into OTK Database did not end in time";
 inline constexpr const char *kCauseDirectoryBusy = "another discovery of this user did not end in time";
 // An update whose object map cannot serve it: the map's path and why.
 inline constexpr const char *kUpdateDoneAsLoad =

@@ -6,6 +6,7 @@
 
 #include "common/host_names.h"
 #include "console_line.h"
+#include "otkdb_errors.h"
 #include "messages.h"
 #include "ipx_results.h"
 #include "global.h"
@@ -284,10 +285,14 @@ int otkDB::setNetwareAgents(otkdb_buffer buf) {
 
 int otkDB::add(otkdb_buffer buf) {
   std::string name = property_text(buf, kNameProperty);
-  lock();
+  if (!lock()) {
+    PutConsoleLine(ipx::text::kAddFailed, name.c_str());
+    return kDbFailure;
+  }
   setPosition(buf);
   setNetwareAgents(buf);
   const bool added = otkdb_add(buf) != 0;
+  if (!added) noteRefusal();
   if (added && !name.empty()) pending_.push_back({true, name});
   if (!unlock() || !added) {
     UndoLatestFetch();
@@ -300,10 +305,11 @@ int otkDB::add(otkdb_buffer buf) {
 int otkDB::Delete(const char *name) {
   if (name == nullptr) return kDbFailure;
   extractAddresses(name, kIndexRemove);
-  lock();
-  const bool deleted = otkdb_delete(name) != 0;
+  const bool locked = lock();
+  const bool deleted = locked && otkdb_delete(name) != 0;
+  if (locked && !deleted) noteRefusal();
   if (deleted) pending_.push_back({false, name});
-  const bool committed = unlock();
+  const bool committed = !locked || unlock();
   if (!deleted) {
     // The element is still stored: it keeps its addresses in the index.
     extractAddresses(name, kIndexInsert);
@@ -313,17 +319,15 @@ int otkDB::Delete(const char *name) {
 }
 
 bool otkDB::lock(int wait) {
-  if (!otkdb_lock(wait, 0)) return false;
+  if (!otkdb_lock(wait, 0)) {
+    noteRefusal();
+    return false;
+  }
   ++lockDepth_;
   return true;
 }
 
 bool otkDB::unlock() {
-  // Without the lock every write was its own commit.
-  if (lockDepth_ == 0) {
-    settle(true);
-    return true;
-  }
   const bool committed = otkdb_unlock() != 0;
   if (--lockDepth_ > 0) return true;
   settle(committed);
@@ -334,12 +338,20 @@ void otkDB::putBack(const std::string &name) {
   std::erase_if(pending_, [&](const PendingWrite &write) { return !write.added && write.name == name; });
 }
 
+void otkDB::takeBack(const std::string &name) {
+  if (!otkdb_delete(name.c_str())) {
+    noteRefusal();
+    return;
+  }
+  std::erase_if(pending_, [&](const PendingWrite &write) { return write.added && write.name == name; });
+}
+
 // A commit that failed took every write since the outermost lock with it:
 // the added elements are not stored, the deleted ones still are.
 void otkDB::settle(bool committed) {
   std::vector<PendingWrite> writes;
   writes.swap(pending_);
-  if (!committed) keptEveryWrite_ = false;
+  if (!committed) noteLostWrite(ipx::text::kCauseChangesNotStored);
   for (const PendingWrite &write : writes) {
     const char *name = write.name.c_str();
     if (write.added == committed) extractAddresses(name, kIndexInsert);
@@ -347,6 +359,29 @@ void otkDB::settle(bool committed) {
       PutConsoleLine(committed ? ipx::text::kAddedToDatabase : ipx::text::kAddFailed, name);
     else
       PutConsoleLine(committed ? ipx::text::kDeletedFromDatabase : ipx::text::kDeleteFailed, name);
+  }
+}
+
+void otkDB::noteLostWrite(const char *cause) {
+  ++lostWrites_;
+  if (lostWriteCause_ == nullptr) lostWriteCause_ = cause;
+}
+
+// Refusals that are answers, not failures: the element is already there or
+// is not stored, or the write does not fit an element.
+void otkDB::noteRefusal() {
+  switch (otk_error) {
+    case OTKDB_ERR_EXISTS:
+    case OTKDB_ERR_NOT_FOUND:
+    case OTKDB_ERR_TOO_LARGE:
+    case OTKDB_ERR_BAD_ARGUMENT:
+    case OTKDB_ERR_BAD_BUFFER:
+      return;
+    case OTKDB_ERR_LOCKED:
+      noteLostWrite(ipx::text::kCauseDatabaseLocked);
+      return;
+    default:
+      noteLostWrite(ipx::text::kCauseChangesNotStored);
   }
 }
 

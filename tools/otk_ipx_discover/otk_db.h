@@ -64,16 +64,27 @@ class otkDB {
 
   // The write lock of the run's commits. Locks nest as the library nests
   // them; the outermost unlock commits, and only then are the adds and
-  // deletes made under it indexed and reported. unlock is false when the
-  // commit it ended failed.
+  // deletes made under it indexed and reported. lock is false, and the
+  // run's writes not all kept, when the database refused the lock; unlock is
+  // false when the commit it ended failed.
   bool lock(int wait = 1);
   bool unlock();
   // A deleted element put back under the same lock: its commit reports it
   // neither deleted nor failed.
   void putBack(const std::string &name);
-  // False once a write of this run was not kept by the database.
-  bool keptEveryWrite() const { return keptEveryWrite_; }
-  void noteLostWrite() { keptEveryWrite_ = false; }
+  // An element added under the same lock taken out again: its commit
+  // reports it neither added nor failed.
+  void takeBack(const std::string &name);
+  // False once a write of this run was refused or not kept by the database;
+  // the cause of the first such write names it.
+  bool keptEveryWrite() const { return lostWriteCause_ == nullptr; }
+  const char *lostWriteCause() const { return lostWriteCause_; }
+  // How many writes of this run were refused or lost so far.
+  int lostWriteCount() const { return lostWrites_; }
+  void noteLostWrite(const char *cause);
+  // Notes the write the library just refused as lost when otk_error says
+  // the database could not do it, rather than that it was not to be done.
+  void noteRefusal();
   int SetInitialColor(otkdb_buffer buf);
   int SetColorByName(otkdb_buffer buf, const char *color_name);
 
@@ -111,7 +122,8 @@ class otkDB {
   char **enumCursor = nullptr;
   int lockDepth_ = 0;
   std::vector<PendingWrite> pending_;
-  bool keptEveryWrite_ = true;
+  const char *lostWriteCause_ = nullptr;
+  int lostWrites_ = 0;
 };
 
 // The database access object of the run in progress; null between runs.

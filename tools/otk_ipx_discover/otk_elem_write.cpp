@@ -172,8 +172,14 @@ int otkElem::addToDB() {
     databaseRefusedAdd_ = true;
     return 0;
   }
+  const int lostBefore = potkdb->lostWriteCount();
   addConnectionLinksToDB();
-  return 1;
+  if (potkdb->lostWriteCount() == lostBefore) return 1;
+  // An element is stored with its links or not at all: a later run finds
+  // an element stored whole and leaves it as it is.
+  potkdb->takeBack(name);
+  databaseRefusedAdd_ = true;
+  return 0;
 }
 
 int otkElem::addConnectionLinksToDB() {
@@ -208,7 +214,10 @@ void otkElem::restoreDeleted(otkElem &newSide, bool report) {
   std::string name = newSide.newBuf ? newSide.newBuf->getName() : "";
   for (auto *list : {&dbBufs, &deleted_}) {
     for (const auto &copy : *list) {
-      if (!otkdb_add(copy->buffer())) continue;
+      if (!otkdb_add(copy->buffer())) {
+        potkdb->noteRefusal();
+        continue;
+      }
       std::string stored = copy->getName();
       if (stored.empty()) continue;
       potkdb->putBack(stored);
