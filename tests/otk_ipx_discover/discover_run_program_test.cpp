@@ -148,8 +148,9 @@ void wait_for(pid_t program, const std::string &output) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(output);
 }
 
-// The components of a dump that sit exactly where another one of the same
-// view sits.
+// The icons of a dump that sit exactly where another one of the same view
+// sits: components in every view, and every element of the internetwork
+// view, whose networks and the links between them share one grid.
 int stacked_components(const std::string &dump) {
   std::set<std::string> spots;
   int stacked = 0;
@@ -160,8 +161,9 @@ int stacked_components(const std::string &dump) {
     std::string word, name, view, x, y;
     words >> word;
     if (word == "element") words >> name >> type;
-    if (word != "view" || type.rfind("component.", 0) != 0) continue;
+    if (word != "view") continue;
     words >> view >> x >> y;
+    if (type.rfind("component.", 0) != 0 && view.find("-Internetwork") == std::string::npos) continue;
     if (!spots.insert(view + " " + x + " " + y).second) ++stacked;
   }
   return stacked;

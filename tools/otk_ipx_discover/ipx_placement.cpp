@@ -62,7 +62,7 @@ void for_each_typed_element(const char *view, Visit visit) {
     if (!otkdb_read(name, buffer)) continue;
     const char *type = otkdb_get_element_type(buffer);
     if (type == nullptr || *type == '\0') continue;
-    visit(buffer, type);
+    visit(name, buffer, type);
   }
 }
 
@@ -83,7 +83,7 @@ void rebuild_subnet(const char *view, Position &generator) {
   take_stored_bus_ends(view, generator);
   Position rebuilt;
   int widest_x = 0, widest_y = 0, widest_z = 0;
-  for_each_typed_element(view, [&](otkdb_buffer buffer, const char *type) {
+  for_each_typed_element(view, [&](const char *, otkdb_buffer buffer, const char *type) {
     if (!IsAComponent(type)) return;
     int x = 0, y = 0, z = 0;
     otkdb_get_view(buffer, view, &x, &y, &z, nullptr, nullptr);
@@ -100,11 +100,14 @@ void rebuild_subnet(const char *view, Position &generator) {
                           rebuilt.stepToggle, rebuilt.count);
 }
 
+// The subnet grid has handed out a slot to every element named as a subnet,
+// the links between networks as well as the subnet views (see GetNextPos):
+// counting only the views would hand the links' slots out again.
 void rebuild_internetwork(const char *view, ExtCoordinates &generator) {
   int subnets = 0, routers = 0;
-  for_each_typed_element(view, [&](otkdb_buffer, const char *type) {
-    if (starts_with(type, kSubnetViewType)) ++subnets;
-    if (is_router_type(type)) ++routers;
+  for_each_typed_element(view, [&](const char *name, otkdb_buffer, const char *type) {
+    if (starts_with(type, kSubnetViewType) || IsASubNet(name)) ++subnets;
+    else if (is_router_type(type)) ++routers;
   });
   generator.set_handed_out(subnets, routers);
 }
