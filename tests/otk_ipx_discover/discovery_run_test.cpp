@@ -145,6 +145,15 @@ int with_room_for(rlim_t bytes, const std::function<int()> &body) {
   return result;
 }
 
+// A table row's name as a test name: blanks become underscores.
+template <typename Row>
+std::string row_name(const testing::TestParamInfo<Row> &info) {
+  std::string name = info.param.name;
+  for (char &c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
 // A job that did not get or could not use the agent's whole reply, and the
 // job after it, against an agent that answers properly again.
 struct Interruption {
@@ -279,12 +288,7 @@ const Interruption kInterruptions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, Interrupted, testing::ValuesIn(kInterruptions),
-                         [](const testing::TestParamInfo<Interruption> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         row_name<Interruption>);
 
 // Every way a job fails ends with the failure line naming its cause, after
 // the console line of the write the database refused; the job after it,
@@ -392,12 +396,7 @@ const JobFailure kJobFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Causes, FailedJob, testing::ValuesIn(kJobFailures),
-                         [](const testing::TestParamInfo<JobFailure> &info) {
-                           std::string name = info.param.name;
-                           for (char &c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         row_name<JobFailure>);
 
 // The database files removed, or moved away with a fresh database made at
 // their path, between two firings of a scheduled job: the second firing
